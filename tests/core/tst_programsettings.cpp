@@ -23,6 +23,8 @@ private slots:
     void writeKeepsTheKeyOrderAndReadsBack();
     void audienceScreenComesAfterTheOldKeys_data();
     void audienceScreenComesAfterTheOldKeys();
+    void languageIsWrittenOnlyOnceChosen_data();
+    void languageIsWrittenOnlyOnceChosen();
     void photoFolderRule_data();
     void photoFolderRule();
     void colours_data();
@@ -240,6 +242,66 @@ void TestProgramSettings::audienceScreenComesAfterTheOldKeys() {
                                      : QStringList{had} + oldKeys);
     }
     QCOMPARE(ProgramSettings::read().audienceScreen(), chosen.isNull() ? read : chosen);
+}
+
+void TestProgramSettings::languageIsWrittenOnlyOnceChosen_data() {
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("chosen");      // null: left as read
+    QTest::addColumn<QStringList>("newKeys"); // after the fifteen old keys
+    QTest::addColumn<QString>("written");     // the key's value after; null: no key
+    const QString head = QStringLiteral("[prize]");
+    QTest::newRow("absent stays absent")
+        << QStringList{head} << QString() << QString() << QStringList{} << QString();
+    QTest::newRow("system language chosen on a file without the key")
+        << QStringList{head} << QString() << QStringLiteral("") << QStringList{} << QString();
+    QTest::newRow("Chinese chosen")
+        << QStringList{head} << QString() << QStringLiteral("zh_CN")
+        << QStringList{QStringLiteral("Language")} << QStringLiteral("zh_CN");
+    QTest::newRow("after the audience screen")
+        << QStringList{head, QStringLiteral("AudienceScreen=DP-2")} << QString()
+        << QStringLiteral("en")
+        << QStringList{QStringLiteral("AudienceScreen"), QStringLiteral("Language")}
+        << QStringLiteral("en");
+    QTest::newRow("kept as read, spelt as it was")
+        << QStringList{head, QStringLiteral("language=zh_CN")} << QStringLiteral("zh_CN")
+        << QString() << QStringList{QStringLiteral("language")} << QStringLiteral("zh_CN");
+    QTest::newRow("back to the system language clears it")
+        << QStringList{head, QStringLiteral("Language=en")} << QStringLiteral("en")
+        << QStringLiteral("") << QStringList{QStringLiteral("Language")} << QStringLiteral("");
+}
+
+void TestProgramSettings::languageIsWrittenOnlyOnceChosen() {
+    QFETCH(QStringList, file);
+    QFETCH(QString, read);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, newKeys);
+    QFETCH(QString, written);
+    TempProgram program;
+    program.writeIni(file);
+    ProgramSettings s = ProgramSettings::read();
+    QCOMPARE(s.language(), read);
+    if (!chosen.isNull())
+        s.setLanguage(chosen);
+    s.write();
+
+    const IniFile ini(s.path());
+    const QString section = QStringLiteral("prize");
+    QStringList keys = ini.ReadSection(section);
+    // The keys the file had lead; the old fifteen follow in their order.
+    QCOMPARE(keys.size(), 15 + newKeys.size());
+    QVERIFY(keys.contains(QStringLiteral("ShowWinner")));
+    for (const QString& key : newKeys)
+        keys.removeOne(key);
+    QCOMPARE(keys.size(), 15);
+    if (written.isNull())
+        QVERIFY(!ini.ValueExists(section, QStringLiteral("Language")));
+    else
+        QCOMPARE(ini.ReadString(section, QStringLiteral("Language"), QStringLiteral("?")), written);
+    // A key the file did not have goes to the end of the section.
+    if (!written.isNull() && !file.join(QLatin1Char('\n')).contains(QStringLiteral("anguage=")))
+        QCOMPARE(ini.ReadSection(section).last(), QStringLiteral("Language"));
+    QCOMPARE(ProgramSettings::read().language(), chosen.isNull() ? read : chosen);
 }
 
 void TestProgramSettings::photoFolderRule_data() {

@@ -44,6 +44,7 @@ ProgramSettings ProgramSettings::read(const QString& path) {
     get("PhotoFullScreen", s.m_photoFullScreen);
     get("ShowWinner", s.m_showWinner);
     get("AudienceScreen", s.m_audienceScreen);
+    get("Language", s.m_language);
     return s;
 }
 
@@ -71,6 +72,9 @@ void ProgramSettings::write(const QString& path) const {
     // that has it gets it cleared rather than left naming the old screen.
     if (!m_audienceScreen.isEmpty() || ini.ValueExists(Section, QStringLiteral("AudienceScreen")))
         put("AudienceScreen", m_audienceScreen);
+    // Likewise the language: an existing file keeps its keys until one is chosen.
+    if (!m_language.isEmpty() || ini.ValueExists(Section, QStringLiteral("Language")))
+        put("Language", m_language);
 }
 
 int ProgramSettings::modeNumber() const {

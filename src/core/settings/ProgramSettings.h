@@ -91,6 +91,11 @@ public:
     QString audienceScreen() const { return m_audienceScreen; }
     void setAudienceScreen(const QString& name) { m_audienceScreen = name; }
 
+    // The language of the program's texts ("Language"): "zh_CN", "en", or empty
+    // for the system's language. Written only once chosen.
+    QString language() const { return m_language; }
+    void setLanguage(const QString& code) { m_language = code; }
+
     // The skin description file for the skin index: 0 Orange, 1 Autumn, 2 Clouds,
     // any other the first.
     static QString skinFile(int index);
@@ -117,6 +122,7 @@ private:
     QString m_photoFullScreen = QStringLiteral("0");
     QString m_showWinner = QStringLiteral("1");
     QString m_audienceScreen;
+    QString m_language;
 };
 
 // A colour as prize.ini stores it (0x00BBGGRR; a top byte of 0xFF names a system
