@@ -81,8 +81,23 @@ DrawSession::State DrawSession::state() const {
     return isRolling() ? State::Stopping : State::Idle;
 }
 
-void DrawSession::setPrompt(const QString& text) {
-    emit promptChanged(text);
+QString DrawSession::promptText(Prompt prompt) {
+    switch (prompt) {
+    case Prompt::Begin:
+        return tr("PRESS ENTER KEY TO BEGIN");
+    case Prompt::ChooseClass:
+        return tr("After Set Lottery Class,Press Space Bar");
+    case Prompt::Stop:
+        return tr("Press Space Bar to Draw");
+    case Prompt::Next:
+        return tr("Press Enter Key to Begin Next");
+    }
+    return QString();
+}
+
+void DrawSession::setPrompt(Prompt prompt) {
+    m_prompt = prompt;
+    emit promptChanged(promptText(prompt));
 }
 
 void DrawSession::setArmed(bool on) {
@@ -94,7 +109,7 @@ void DrawSession::arm() {
     if (m_armed)
         return;
     setArmed(true);
-    setPrompt(tr("After Set Lottery Class,Press Space Bar"));
+    setPrompt(Prompt::ChooseClass);
     clearForArming();
     emit captionChanged(m_caption);
     stopSound();
@@ -143,7 +158,7 @@ void DrawSession::startRoll() {
     m_rollTimer->setInterval(m_rollInterval);
     m_rollTimer->start();
     emit stateChanged(state());
-    setPrompt(tr("Press Space Bar to Draw"));
+    setPrompt(Prompt::Stop);
     stopSound();
     playSound(m_rollSound, true);
 }
@@ -163,7 +178,7 @@ void DrawSession::stopRoll() {
     } catch (const KalvoroError& e) {
         soundError = e.message();
     }
-    setPrompt(tr("Press Enter Key to Begin Next"));
+    setPrompt(Prompt::Next);
     const bool recorded = m_mode == DrawMode::Photo ? recordPhotoWinner() : recordWordWinners();
     // Only a recorded winner is announced.
     if (recorded && m_showWinner && m_mode == DrawMode::Photo)

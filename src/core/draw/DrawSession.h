@@ -30,6 +30,9 @@ public:
     // notices (in photo mode, a step that reaches a free photo). Enter then arms
     // a draw that rolls at once, without the roll music.
     enum class State { Idle, Armed, Rolling, Stopping };
+    // What the prompt line asks of the operator: the text is made when asked
+    // for, in the language in force.
+    enum class Prompt { Begin, ChooseClass, Stop, Next };
 
     explicit DrawSession(QObject* parent = nullptr);
     ~DrawSession() override;
@@ -74,6 +77,9 @@ public:
     void step();
 
     State state() const;
+    Prompt prompt() const { return m_prompt; }
+    static QString promptText(Prompt prompt);
+    QString promptText() const { return promptText(m_prompt); }
     bool isArmed() const { return m_armed; }
     bool isRolling() const { return m_rollTimer->isActive(); }
     QTimer* rollTimer() const { return m_rollTimer; }
@@ -141,7 +147,7 @@ signals:
 private:
     void startRoll();
     void stopRoll();
-    void setPrompt(const QString& text);
+    void setPrompt(Prompt prompt);
     // A new roll may say again that nothing is left.
     void forgetNothingLeft();
     void sayNothingLeft();
@@ -196,6 +202,7 @@ private:
     int m_rollInterval = 10;
 
     bool m_armed = false;
+    Prompt m_prompt = Prompt::Begin;
     QStringList m_photos;
     std::vector<int> m_rollOrder;
     int m_rollCursor = 0;

@@ -22,6 +22,9 @@ public:
     QToolButton* helpButton() const { return m_help; }
     QToolButton* exitButton() const { return m_exit; }
     QLabel* promptLabel() const { return m_prompt; }
+    // Puts a text on the prompt line: in a narrow window a long one is set
+    // smaller rather than cut off.
+    void setPrompt(const QString& text);
     WordCountBox* wordCountBox() const { return m_wordCount; }
     QSlider* rollSpeedSlider() const { return m_rollSpeed; }
     PrizeClassBox* prizeClassBox() const { return m_prizeClass; }
@@ -44,8 +47,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The tool tips, in the language in force.
+    void retranslate();
     void applyPromptStyle();
 
     QToolButton* m_begin;
@@ -59,4 +65,5 @@ private:
     PrizeClassBox* m_prizeClass;
     int m_promptColor = 255;
     int m_promptPixels = 16;
+    QString m_promptSheet;
 };

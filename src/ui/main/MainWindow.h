@@ -79,11 +79,16 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildActions();
+    void retranslateActions();
+    // Every text of the window again, in the language now in force.
+    void retranslate();
+    void showWinnerCountText();
     void connectSession();
     void applySettings(const ProgramSettings& settings);
     void loadBackground(const QString& file);
@@ -96,6 +101,7 @@ private:
     void setWindowsOpenable(bool openable);
     void showError(const QString& text);
     void announceWinner(const QString& name, const QString& prizeClass);
+    static QStringList announcementLines(const QString& name, const QString& prizeClass);
     void nextAnnounceColour();
     bool announcementCancelled(int generation) const;
     // The main window and the audience window are the program's own to the keys
@@ -136,6 +142,10 @@ private:
     int m_announceGeneration = 0;
     // The display says that nothing is left to draw.
     bool m_nothingLeftShown = false;
+    // The display announces this winner.
+    bool m_announced = false;
+    QString m_announcedName;
+    QString m_announcedClass;
     // The focus guard's own record of what its warning covers.
     bool m_focusWarningShown = false;
     bool m_savedBannerVisible = false;

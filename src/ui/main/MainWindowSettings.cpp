@@ -4,6 +4,7 @@
 #include "core/draw/DrawSession.h"
 #include "core/settings/ProgramSettings.h"
 #include "formats/Errors.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/SkinData.h"
 #include "ui/main/AudienceWindow.h"
 #include "ui/main/ControlStrip.h"
@@ -20,6 +21,8 @@
 
 void MainWindow::reloadSettings() {
     const ProgramSettings settings = ProgramSettings::read();
+    // The window's texts follow through the LanguageChange event.
+    AppLanguage::apply(settings.language());
     if (settings.exists())
         applySettings(settings);
     setWindowTitle(m_caption);
@@ -87,6 +90,6 @@ void MainWindow::loadPrizeClasses() {
     box->setCurrentIndex(names.isEmpty() ? -1 : int(std::max<qsizetype>(keep, 0)));
     m_session->setPrizeClass(box->currentText());
     if (!chosen.isEmpty() && keep < 0 && !names.isEmpty())
-        m_strip->promptLabel()->setText(tr("The class \"%1\" is gone; the draw is now for \"%2\"")
-                                            .arg(chosen, box->currentText()));
+        m_strip->setPrompt(tr("The class \"%1\" is gone; the draw is now for \"%2\"")
+                               .arg(chosen, box->currentText()));
 }

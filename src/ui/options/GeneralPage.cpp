@@ -4,6 +4,7 @@
 #include "core/settings/Catalogues.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/settings/ProgramSettings.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/options/RadioGroup.h"
 #include "ui/options/SmallButton.h"
@@ -24,7 +25,7 @@ GeneralPage::GeneralPage(QWidget* parent)
       m_modeGroup(new RadioGroup(tr("Lottery Mode"), {tr("Photo"), tr("Word")}, 2, this)),
       m_skinGroup(new RadioGroup(tr("Skin"), {tr("orange"), tr("green"), tr("blue")}, 3, this)),
       m_titleEdit(new QLineEdit(this)), m_audienceScreenBox(new QComboBox(this)),
-      m_backgroundFileEdit(new QLineEdit),
+      m_languageBox(new QComboBox(this)), m_backgroundFileEdit(new QLineEdit),
       m_chooseBackgroundButton(
           smallButton(QStringLiteral("chooseBackgroundButton"), tr("Choose a picture"), nullptr)),
       m_rollMusicFileEdit(new QLineEdit),
@@ -43,6 +44,11 @@ GeneralPage::GeneralPage(QWidget* parent)
     m_skinGroup->setObjectName(QStringLiteral("skinGroup"));
     m_titleEdit->setObjectName(QStringLiteral("titleEdit"));
     m_audienceScreenBox->setObjectName(QStringLiteral("audienceScreenBox"));
+    m_languageBox->setObjectName(QStringLiteral("languageBox"));
+    // Each language by its own name, so that it is found whatever is in force.
+    m_languageBox->addItem(tr("System language"), QString());
+    m_languageBox->addItem(QStringLiteral("English"), QString::fromLatin1(AppLanguage::English));
+    m_languageBox->addItem(QStringLiteral("简体中文"), QString::fromLatin1(AppLanguage::Chinese));
     m_backgroundFileEdit->setObjectName(QStringLiteral("backgroundFileEdit"));
     m_rollMusicFileEdit->setObjectName(QStringLiteral("rollMusicFileEdit"));
     m_winMusicFileEdit->setObjectName(QStringLiteral("winMusicFileEdit"));
@@ -64,6 +70,11 @@ GeneralPage::GeneralPage(QWidget* parent)
     screenLabel->setBuddy(m_audienceScreenBox);
     screenRow->addWidget(screenLabel);
     screenRow->addWidget(m_audienceScreenBox);
+    screenRow->addSpacing(24);
+    auto* languageLabel = new QLabel(tr("Language"), this);
+    languageLabel->setBuddy(m_languageBox);
+    screenRow->addWidget(languageLabel);
+    screenRow->addWidget(m_languageBox);
     screenRow->addStretch(1);
     v->addLayout(screenRow);
     fillAudienceScreens(QString());
@@ -141,6 +152,8 @@ void GeneralPage::load(const ProgramSettings& settings) {
     // A hand-edited mode other than 1 draws photos, so it shows as Photo too.
     m_modeGroup->setIndex(settings.drawMode() == DrawMode::Word ? 1 : 0);
     fillAudienceScreens(settings.audienceScreen());
+    // A language the program does not speak shows as the system's.
+    m_languageBox->setCurrentIndex(std::max(0, m_languageBox->findData(settings.language())));
 }
 
 void GeneralPage::fillAudienceScreens(const QString& chosen) {
@@ -184,6 +197,7 @@ void GeneralPage::store(ProgramSettings& settings) const {
     settings.setRollSound(roll, RollMusicFileForChoice(roll, m_rollMusicFileEdit->text()));
     settings.setWinSound(win, WinnerMusicFileForChoice(win, m_winMusicFileEdit->text()));
     settings.setAudienceScreen(m_audienceScreenBox->currentData().toString());
+    settings.setLanguage(m_languageBox->currentData().toString());
 }
 
 void GeneralPage::showEvent(QShowEvent* event) {

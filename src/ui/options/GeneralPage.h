@@ -2,7 +2,7 @@
 // The "General Options" page: the title, the mode, the skin, and the background
 // picture, roll music and winner music, each chosen from its catalogue or a
 // file of the operator's; choosing a music entry previews it. Also where the
-// show goes: the main window or a screen of its own.
+// show goes: the main window or a screen of its own, and the program's language.
 #include <QWidget>
 
 class ProgramSettings;
@@ -46,6 +46,7 @@ private:
     RadioGroup* m_skinGroup;
     QLineEdit* m_titleEdit;
     QComboBox* m_audienceScreenBox;
+    QComboBox* m_languageBox;
     QLineEdit* m_backgroundFileEdit;
     QToolButton* m_chooseBackgroundButton;
     RadioGroup* m_backgroundGroup;

@@ -1,5 +1,6 @@
 #include "ui/options/OptionsDialog.h"
 
+#include "ui/common/AppLanguage.h"
 #include "ui/common/ErrorGuard.h"
 #include "ui/common/SkinData.h"
 #include "ui/options/FontPage.h"
@@ -95,6 +96,8 @@ void OptionsDialog::applyOptions() {
         m_photoPage->store(m_settings);
         m_fontPage->store(m_settings);
         m_settings.write();
+        // Every open window speaks the new language at once.
+        AppLanguage::apply(m_settings.language());
         emit settingsApplied();
         m_prizeClassPage->postEdits();
         m_wordPage->postEdits();
