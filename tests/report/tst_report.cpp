@@ -4,6 +4,7 @@
 
 #include "formats/Sylk.h"
 #include "support/TestSql.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/winners/ReportLibrary.h"
 
 #include <KalvoroReport.h>
@@ -53,6 +54,7 @@ private slots:
     void pdfRunsOverPages();
     void pdfOfNoWinners();
     void pdfOfWordWinners();
+    void pdfChineseCopiesAsWritten();
     void reportFailuresAreTold_data();
     void reportFailuresAreTold();
     void previewOpensAndCloses();
@@ -156,6 +158,31 @@ void TestReport::pdfOfWordWinners() {
     QVERIFY(text.contains(QStringLiteral("Third Prize")));
     QVERIFY(!text.contains(QStringLiteral("Not drawn")));
     QVERIFY(text.indexOf(QStringLiteral("13800138000")) < text.indexOf(QStringLiteral("王芳")));
+}
+
+void TestReport::pdfChineseCopiesAsWritten() {
+    needPdfToText();
+    // Each of these ideographs has a Kangxi radical twin (U+2F00 for 一, ...) that
+    // fonts draw with the same glyph.
+    AppLanguage::apply(QStringLiteral("zh_CN"));
+    WinnersFixture fx;
+    fx.addPhotoWinner(QStringLiteral("/p/大山.jpg"), QStringLiteral("一等奖"));
+    fx.addPhotoWinner(QStringLiteral("/p/王力.jpg"), QStringLiteral("二等奖"));
+    fx.addPhotoWinner(QStringLiteral("/p/日月人.jpg"), QStringLiteral("特等奖"));
+    const QString pdf = fx.path(QStringLiteral("out/chinese.pdf"));
+    const auto done = ReportLibrary::AnyReportToPdf(fx.data->filePath(), TestSql::PrintPhotoWinners,
+                                                    QStringLiteral("中奖名单"), pdf);
+    AppLanguage::apply(QStringLiteral("en"));
+    QVERIFY2(done.ok, qPrintable(done.error));
+    const QString text = PdfText(pdf);
+    // The headings in Chinese, and every text as the same characters.
+    for (const char* s : {"中奖名单", "奖项", "姓名", "第 1 页，共 1 页", "一等奖", "二等奖",
+                          "特等奖", "大山.jpg", "王力.jpg", "日月人.jpg"})
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+                 qPrintable(QString::fromUtf8(s) + QStringLiteral(" missing from:\n") + text));
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                 qPrintable(QStringLiteral("a radical U+%1 in:\n").arg(c.unicode(), 4, 16) + text));
 }
 
 void TestReport::reportFailuresAreTold_data() {
