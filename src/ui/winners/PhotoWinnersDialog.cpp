@@ -4,6 +4,7 @@
 #include "core/data/PhotoWinnerStore.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/ErrorGuard.h"
 #include "ui/common/SkinData.h"
 #include "ui/common/TableNavigator.h"
@@ -214,7 +215,9 @@ bool PhotoWinnersDialog::eventFilter(QObject* watched, QEvent* event) {
 void PhotoWinnersDialog::exportWinners() {
     guarded(this, [&] {
         UserPrompts& prompts = UserPrompts::instance();
-        const QString templateFile = ProgramFolder::path() + QStringLiteral("md.xls");
+        // The template of the language in force: its headings are in that language.
+        const QString templateFile =
+            AppLanguage::localizedFile(ProgramFolder::path(), QStringLiteral("md.xls"));
         if (!QFileInfo(templateFile).isFile()) {
             prompts.message(this, tr("failure!"));
             return;
