@@ -80,6 +80,8 @@ private slots:
     void switchesAtOnceAndBack();
     void startsInTheChosenLanguage();
     void announcementFollowsTheLanguage();
+    void optionsShowTheSettingAndCancelKeepsIt_data();
+    void optionsShowTheSettingAndCancelKeepsIt();
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
 };
@@ -192,6 +194,47 @@ void TestLanguage::announcementFollowsTheLanguage() {
     h.form->guardFocus();
     QCOMPARE(h.banner()->text(), u("Congratulations\r李娜\rWon the ") + prizeClass + u("!"));
     QCOMPARE(h.prompt()->text(), u("Press Enter Key to Begin Next"));
+}
+
+void TestLanguage::optionsShowTheSettingAndCancelKeepsIt_data() {
+    QTest::addColumn<QString>("setting"); // null: no Language key
+    QTest::addColumn<QString>("shown");   // the box's choice
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("absent") << QString() << QString() << u("PRESS ENTER KEY TO BEGIN");
+    QTest::newRow("Chinese") << u("zh_CN") << u("zh_CN") << u("按回车键开始");
+    QTest::newRow("English") << u("en") << u("en") << u("PRESS ENTER KEY TO BEGIN");
+    QTest::newRow("unknown shows the system's")
+        << u("fr") << QString() << u("PRESS ENTER KEY TO BEGIN");
+}
+
+void TestLanguage::optionsShowTheSettingAndCancelKeepsIt() {
+    QFETCH(QString, setting);
+    QFETCH(QString, shown);
+    QFETCH(QString, prompt);
+    QStringList ini = WordIni();
+    if (!setting.isNull())
+        ini << u("Language=") + setting;
+    MainWindowHarness h(ini);
+    QCoreApplication::processEvents();
+    QCOMPARE(h.prompt()->text(), prompt);
+    const QByteArray before = [&] {
+        QFile f(h.program.path(u("prize.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    WithModal<OptionsDialog>([&] { h.form->showOptions(); },
+                             [&](OptionsDialog* dialog) {
+                                 auto* box = dialog->findChild<QComboBox*>(u("languageBox"));
+                                 QCOMPARE(box->currentData().toString(), shown);
+                                 // Another choice, then Cancel: nothing changes.
+                                 box->setCurrentIndex(
+                                     box->findData(shown == u("zh_CN") ? u("en") : u("zh_CN")));
+                                 dialog->findChild<QPushButton*>(u("cancelButton"))->click();
+                             });
+    QCoreApplication::processEvents();
+    QCOMPARE(h.prompt()->text(), prompt);
+    QFile f(h.program.path(u("prize.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 void TestLanguage::helpOpensTheManualOfTheLanguage_data() {
