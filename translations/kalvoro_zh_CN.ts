@@ -945,7 +945,7 @@ The display shows an error, not winners: nothing was recorded.</source>
     <name>PhotoWinnersDialog</name>
     <message>
         <source>Winners</source>
-        <translation>中奖者</translation>
+        <translation>中奖名单</translation>
     </message>
     <message>
         <source>Delete record?</source>
@@ -1357,7 +1357,7 @@ Put it on the cheat list anyway?</source>
     <name>WordWinnersDialog</name>
     <message>
         <source>Winner</source>
-        <translation>中奖者</translation>
+        <translation>中奖名单</translation>
     </message>
     <message>
         <source>&amp;Print</source>
