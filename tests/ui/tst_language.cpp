@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -89,12 +90,13 @@ private slots:
 void TestLanguage::resolvesTheSetting_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("language");
-    // The tests run with LC_ALL=C.UTF-8: the system's language is not Chinese.
+    // ctest runs with LC_ALL=C.UTF-8, where the system's language is English.
+    const QString system = QLocale::system().language() == QLocale::Chinese ? u("zh_CN") : u("en");
     QTest::newRow("Chinese") << u("zh_CN") << u("zh_CN");
     QTest::newRow("English") << u("en") << u("en");
-    QTest::newRow("absent: the system's") << QString() << u("en");
-    QTest::newRow("unknown: the system's") << u("fr") << u("en");
-    QTest::newRow("spelt otherwise: the system's") << u("zh-cn") << u("en");
+    QTest::newRow("absent: the system's") << QString() << system;
+    QTest::newRow("unknown: the system's") << u("fr") << system;
+    QTest::newRow("spelt otherwise: the system's") << u("zh-cn") << system;
 }
 
 void TestLanguage::resolvesTheSetting() {
