@@ -172,6 +172,9 @@ void TestDrawSession::photoDraw() {
     QVERIFY(r.session.isArmed());
     QCOMPARE(r.session.state(), DrawSession::State::Armed);
     QCOMPARE(last(r.prompts), armedPrompt);
+    // The step is kept, not its text: a window may ask for it again in another language.
+    QCOMPARE(r.session.prompt(), DrawSession::Prompt::ChooseClass);
+    QCOMPARE(r.session.promptText(), armedPrompt);
     QCOMPARE(last(r.captions), QStringLiteral("Gala 2026"));
     // A photo draw clears the photo on show as well.
     QCOMPARE(r.armedSpy.size(), 1);
@@ -181,6 +184,8 @@ void TestDrawSession::photoDraw() {
     QVERIFY(r.session.isRolling());
     QCOMPARE(r.session.state(), DrawSession::State::Rolling);
     QCOMPARE(last(r.prompts), rollingPrompt);
+    QCOMPARE(r.session.prompt(), DrawSession::Prompt::Stop);
+    QCOMPARE(r.session.promptText(), rollingPrompt);
     r.ticks(3);
     if (photos > wonBefore) {
         const QString current = r.session.currentPhoto();
@@ -198,6 +203,8 @@ void TestDrawSession::photoDraw() {
     r.session.startOrStop();
     QVERIFY(!r.session.isArmed());
     QCOMPARE(last(r.prompts), stoppedPrompt);
+    QCOMPARE(r.session.prompt(), DrawSession::Prompt::Next);
+    QCOMPARE(r.session.promptText(), stoppedPrompt);
     const QString expected = (presetIndex >= 0 && presetIndex >= wonBefore) ? preset : rolled;
     QCOMPARE(r.session.currentPhoto(), expected);
     // The display shows the winner, and a preset's caption is its file name alone.
