@@ -57,6 +57,7 @@ private slots:
     void pdfChineseCopiesAsWritten();
     void reportFailuresAreTold_data();
     void reportFailuresAreTold();
+    void previewOpensAndCloses_data();
     void previewOpensAndCloses();
     void sylkWorkbookFromShippedTemplate();
     void xlsxWorkbookCarriesThumbnails();
@@ -231,7 +232,21 @@ void TestReport::reportFailuresAreTold() {
     QCOMPARE(QByteArray(ReportLastError()), QByteArray());
 }
 
+void TestReport::previewOpensAndCloses_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("nextPage"); // a command of Qt's own preview
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("Winner - Print preview")
+                             << QStringLiteral("Next page");
+    QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("Winner - 打印预览")
+                             << QStringLiteral("下一页");
+}
+
 void TestReport::previewOpensAndCloses() {
+    QFETCH(QString, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, nextPage);
+    AppLanguage::apply(language);
     WinnersFixture fx;
     {
         WinnersFixture::Batch batch;
@@ -239,6 +254,7 @@ void TestReport::previewOpensAndCloses() {
             fx.addPhotoWinner(QStringLiteral("/p/N%1.jpg").arg(i), QStringLiteral("Prize"));
     }
     QString title;
+    QStringList commands;
     int pages = -1;
     bool seen = false;
     // The preview is modal: look at it from a timer and close it.
@@ -250,6 +266,8 @@ void TestReport::previewOpensAndCloses() {
             return;
         seen = true;
         title = dlg->windowTitle();
+        for (const QAction* a : dlg->findChildren<QAction*>())
+            commands << a->text();
         if (auto* w = dlg->findChild<QPrintPreviewWidget*>())
             pages = w->pageCount();
         if (!qEnvironmentVariableIsEmpty("KALVORO_SHOTS"))
@@ -261,9 +279,11 @@ void TestReport::previewOpensAndCloses() {
     const auto done = ReportLibrary::AnyReport(fx.data->filePath(), TestSql::PrintPhotoWinners,
                                                QStringLiteral("Winner"));
     poll.stop();
+    AppLanguage::apply(QStringLiteral("en"));
     QVERIFY2(done.ok, qPrintable(done.error));
     QVERIFY(seen);
-    QVERIFY(title.contains(QStringLiteral("Winner")));
+    QCOMPARE(title, caption);
+    QVERIFY2(commands.contains(nextPage), qPrintable(commands.join(QLatin1Char('|'))));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
 }
 
