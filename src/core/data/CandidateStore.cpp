@@ -3,6 +3,7 @@
 #include "formats/Errors.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,42 +82,122 @@ void CandidateStore::deleteAll() {
     run(QStringLiteral("delete from wz"));
 }
 
-int CandidateStore::insert(const QStringList& entries, const ImportProgress& progress) const {
-    QSqlDatabase db = m_db;
-    if (!db.isOpen())
-        throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
-    const int total = static_cast<int>(entries.size());
-    // One transaction: with synchronous writes, a commit per row would take
-    // minutes for a long list.
-    const bool inTransaction = db.transaction();
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("insert into wz(wz) values(?)"))) {
-        if (inTransaction)
-            db.rollback();
-        throw DatabaseError(query.lastError().text());
+bool CandidateListFeed::next(QStringList& batch, int) {
+    constexpr qsizetype BatchSize = 4096;
+    const qsizetype n = std::min(BatchSize, m_entries.size() - m_next);
+    batch = m_entries.sliced(m_next, n);
+    m_next += n;
+    return n > 0;
+}
+
+namespace {
+
+// What went wrong, in the operator's words where SQLite tells the cause.
+QString importFailure(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    QString reason;
+    if (ok && (code == 5 || code == 6)) // SQLITE_BUSY, SQLITE_LOCKED
+        reason = QCoreApplication::translate(
+            "Store", "another program is using the database; close it and try again");
+    else if (ok && code == 13) // SQLITE_FULL
+        reason = QCoreApplication::translate("Store", "the disk is full");
+    else if (ok && code == 8) // SQLITE_READONLY
+        reason = QCoreApplication::translate("Store", "the database cannot be written");
+    else
+        reason = error.text().trimmed();
+    if (reason.isEmpty())
+        reason = QCoreApplication::translate("Store", "The statement failed");
+    return QCoreApplication::translate("Store", "No candidates were added: %1.").arg(reason);
+}
+
+// Ends the import's transaction unless it was committed.
+class ImportTransaction {
+public:
+    ImportTransaction(QSqlDatabase db, CandidateFeed& feed) : m_db(std::move(db)), m_feed(feed) {
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("begin immediate")))
+            throw DatabaseError(importFailure(begin.lastError()));
     }
-    int inserted = 0;
-    bool cancelled = false;
-    constexpr int ReportEvery = 256;
-    for (int i = 0; i < total; ++i) {
-        if (progress && i % ReportEvery == 0 && !progress(i, total)) {
-            cancelled = true;
-            break;
+    ~ImportTransaction() {
+        if (!m_committed)
+            rollback();
+    }
+    ImportTransaction(const ImportTransaction&) = delete;
+    ImportTransaction& operator=(const ImportTransaction&) = delete;
+
+    void rollback() {
+        m_feed.stop();
+        if (m_open)
+            QSqlQuery(m_db).exec(QStringLiteral("rollback")); // may already be rolled back
+        m_open = false;
+    }
+    void commit() {
+        QSqlQuery commit(m_db);
+        if (!commit.exec(QStringLiteral("commit")))
+            throw DatabaseError(importFailure(commit.lastError()));
+        m_committed = true;
+        m_open = false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    CandidateFeed& m_feed;
+    bool m_open = true;
+    bool m_committed = false;
+};
+
+} // namespace
+
+ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& progress,
+                                    const std::function<bool()>& beforeCommit) const {
+    if (!m_db.isOpen())
+        throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
+    // One transaction: all or nothing, and with synchronous writes a commit per
+    // row would take minutes for a long list.
+    ImportTransaction transaction(m_db, feed);
+    QSqlQuery query(m_db);
+    if (!query.prepare(QStringLiteral("insert into wz(wz) values(?)")))
+        throw DatabaseError(importFailure(query.lastError()));
+    // Often enough for the progress window to move and its Cancel to answer.
+    constexpr int ReportEveryMs = 40;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    ImportCounts counts;
+    QStringList batch;
+    for (;;) {
+        const bool more = feed.next(batch, ReportEveryMs);
+        for (const QString& entry : std::as_const(batch)) {
+            if (entry.trimmed().isEmpty()) {
+                ++counts.blank;
+                continue;
+            }
+            query.bindValue(0, entry);
+            if (!query.exec())
+                throw DatabaseError(importFailure(query.lastError()));
+            ++counts.added;
         }
-        const QString& entry = entries.at(i);
-        if (entry.trimmed().isEmpty())
-            continue;
-        query.bindValue(0, entry);
-        if (query.exec())
-            ++inserted; // a refused entry is skipped; the rest still go in
+        if (progress && (!more || sinceReport.elapsed() >= ReportEveryMs)) {
+            sinceReport.restart();
+            if (!progress(more ? feed.done() : feed.total(), feed.total())) {
+                transaction.rollback();
+                return {0, 0, true};
+            }
+        }
+        if (!more)
+            break;
     }
     query.finish();
-    if (inTransaction && !db.commit()) {
-        const QString error = db.lastError().text();
-        db.rollback();
-        throw DatabaseError(error);
+    if (beforeCommit && !beforeCommit()) {
+        transaction.rollback();
+        return {0, 0, true};
     }
-    if (progress && !cancelled)
-        progress(total, total);
-    return inserted;
+    transaction.commit();
+    return counts;
+}
+
+ImportCounts CandidateStore::insert(const QStringList& entries,
+                                    const ImportProgress& progress) const {
+    CandidateListFeed feed(entries);
+    return insert(feed, progress);
 }
