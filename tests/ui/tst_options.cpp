@@ -1012,11 +1012,13 @@ private slots:
         finish(f);
     }
 
-    void loadCancelKeepsWhatWentIn() {
+    // Cancel in the progress window: the load adds nothing and says so.
+    void loadCancelAddsNothing() {
         clearWords();
+        QSqlQuery(Db()).exec(u("insert into wz(wz) values('Already here')"));
         QTemporaryDir dir;
         QByteArray text;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 100000; ++i)
             text += "Guest " + QByteArray::number(i) + "\n";
         writeFile(dir.filePath(u("long.txt")), text);
         QPointer<OptionsDialog> f = open("[prize]\nbgs1=0\nbgs2=0\nbg=0\n");
@@ -1026,18 +1028,84 @@ private slots:
         // The progress window appears at once; cancel it from the event loop it runs.
         QTimer cancel;
         cancel.setInterval(1);
+        bool cancelled = false;
         connect(&cancel, &QTimer::timeout, this, [&] {
-            if (auto* p = f->findChild<QProgressDialog*>(); p && p->isVisible() && p->value() > 0)
+            if (auto* p = f->findChild<QProgressDialog*>(u("importProgress"));
+                p && p->isVisible()) {
                 p->cancel();
+                cancelled = true;
+            }
         });
         cancel.start();
         button(f, "loadButton")->click();
         cancel.stop();
-        const int n = int(words().size());
-        QVERIFY2(n > 0 && n < 3000, qPrintable(QString::number(n)));
-        QCOMPARE(m_prompts->messages,
-                 QStringList{QStringLiteral("Cancelled: %1 rows were added.").arg(n)});
-        QCOMPARE(words().back(), QStringLiteral("Guest %1").arg(n - 1));
+        QVERIFY(cancelled);
+        QCOMPARE(words(), QStringList{u("Already here")});
+        QCOMPARE(m_prompts->messages, QStringList{u("Cancelled: no candidates were added.")});
+        QVERIFY(!QApplication::overrideCursor());
+        finish(f);
+    }
+
+    // Another program holds the database: one short wait, then the reason;
+    // never "Success!", and "finished!" only when the list is really gone.
+    void lockedDatabaseAddsAndDeletesNothing() {
+        clearWords();
+        QSqlQuery(Db()).exec(u("insert into wz(wz) values('Already here')"));
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u("list.txt")), "Ann\nBob\n");
+        QSqlQuery(Db()).exec(u("pragma busy_timeout=50"));
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(u("QSQLITE"), u("holder"));
+            holder.setDatabaseName(m_data->filePath());
+            QVERIFY(holder.open());
+            QVERIFY(QSqlQuery(holder).exec(u("begin immediate")));
+            QPointer<OptionsDialog> f = open("[prize]\nbgs1=0\nbgs2=0\nbg=0\n");
+            tabs(f)->setCurrentIndex(2);
+            edit(f, "candidateFileEdit")->setText(dir.filePath(u("list.txt")));
+            button(f, "loadButton")->click();
+            spin(f, "firstNumberBox")->setValue(1);
+            spin(f, "lastNumberBox")->setValue(3);
+            button(f, "generateButton")->click();
+            m_prompts->confirmAnswers.enqueue(true);
+            button(f, "emptyButton")->click();
+            QCOMPARE(m_prompts->messages.size(), 3);
+            for (const QString& m : std::as_const(m_prompts->messages))
+                QVERIFY2(m.contains(u("another program is using the database")), qPrintable(m));
+            QVERIFY(m_prompts->messages[2].startsWith(u("The candidates were not deleted")));
+            QVERIFY(!QApplication::overrideCursor());
+            finish(f);
+            QVERIFY(QSqlQuery(holder).exec(u("rollback")));
+        }
+        QSqlDatabase::removeDatabase(u("holder"));
+        QSqlQuery(Db()).exec(u("pragma busy_timeout=3000"));
+        QCOMPARE(words(), QStringList{u("Already here")});
+    }
+
+    // A UTF-8 list with a bad byte: the operator is told the lines and chooses.
+    void loadBadUtf8AsksFirst_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("add as they are") << true;
+        QTest::newRow("do not add") << false;
+    }
+    void loadBadUtf8AsksFirst() {
+        QFETCH(bool, answer);
+        clearWords();
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u("list.txt")), u("José\nChloé\n").toUtf8() + "Ren\xE9\n");
+        QPointer<OptionsDialog> f = open("[prize]\nbgs1=0\nbgs2=0\nbg=0\n");
+        edit(f, "candidateFileEdit")->setText(dir.filePath(u("list.txt")));
+        m_prompts->yesNoAnswers.enqueue(answer);
+        button(f, "loadButton")->click();
+        QCOMPARE(m_prompts->questions.size(), 1);
+        QVERIFY2(m_prompts->questions[0].contains(u("line 3.")),
+                 qPrintable(m_prompts->questions[0]));
+        if (answer) {
+            QCOMPARE(words(), (QStringList{u("José"), u("Chloé"), u("Ren\uFFFD")}));
+            QCOMPARE(m_prompts->messages, QStringList{u("Success!")});
+        } else {
+            QVERIFY(words().isEmpty());
+            QCOMPARE(m_prompts->messages, QStringList{u("No candidates were added.")});
+        }
         finish(f);
     }
 

@@ -78,22 +78,9 @@ void CandidateStore::resetWinners(const QStringList& presetWords) {
     });
 }
 
-void CandidateStore::deleteAll() {
-    run(QStringLiteral("delete from wz"));
-}
-
-bool CandidateListFeed::next(QStringList& batch, int) {
-    constexpr qsizetype BatchSize = 4096;
-    const qsizetype n = std::min(BatchSize, m_entries.size() - m_next);
-    batch = m_entries.sliced(m_next, n);
-    m_next += n;
-    return n > 0;
-}
-
 namespace {
-
 // What went wrong, in the operator's words where SQLite tells the cause.
-QString importFailure(const QSqlError& error) {
+QString failureReason(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
     QString reason;
@@ -108,8 +95,32 @@ QString importFailure(const QSqlError& error) {
         reason = error.text().trimmed();
     if (reason.isEmpty())
         reason = QCoreApplication::translate("Store", "The statement failed");
-    return QCoreApplication::translate("Store", "No candidates were added: %1.").arg(reason);
+    return reason;
 }
+
+QString importFailure(const QSqlError& error) {
+    return QCoreApplication::translate("Store", "No candidates were added: %1.")
+        .arg(failureReason(error));
+}
+} // namespace
+
+void CandidateStore::deleteAll() {
+    if (!m_db.isOpen())
+        throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("delete from wz")))
+        throw DatabaseError(failureReason(query.lastError()));
+}
+
+bool CandidateListFeed::next(QStringList& batch, int) {
+    constexpr qsizetype BatchSize = 4096;
+    const qsizetype n = std::min(BatchSize, m_entries.size() - m_next);
+    batch = m_entries.sliced(m_next, n);
+    m_next += n;
+    return n > 0;
+}
+
+namespace {
 
 // Ends the import's transaction unless it was committed.
 class ImportTransaction {

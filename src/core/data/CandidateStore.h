@@ -79,6 +79,7 @@ public:
     qlonglong countFree() const;
     // Frees every winner and removes the preset words from the candidates, in one transaction.
     void resetWinners(const QStringList& presetWords);
+    // Throws DatabaseError naming the cause (in use, disk full, read-only).
     void deleteAll();
 
     // Inserts every entry of the feed in one transaction, or none: a cancel
