@@ -164,6 +164,47 @@ private slots:
         QVERIFY(noTransactionOpen());
     }
 
+    // Duplicates, ignoring case and surrounding blanks, against the list and
+    // within the load: counted and named, then kept, left out or the whole
+    // load abandoned, as the operator chose.
+    void duplicatesAreCountedAndChosen_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{u("Already here"), u("Wang Fang"), u("  ALREADY here "),
+                              u("wang fang"),    u("张伟"),      u("张伟"),
+                              u("Wang Fang ")};
+        QTest::newRow("keep") << int(ImportChoice::Keep) << all;
+        QTest::newRow("drop") << int(ImportChoice::DropDuplicates)
+                              << QStringList{u("Already here"), u("Wang Fang"), u("张伟")};
+        QTest::newRow("abandon") << int(ImportChoice::Abandon) << QStringList{u("Already here")};
+    }
+    void duplicatesAreCountedAndChosen() {
+        QFETCH(int, choice);
+        QFETCH(QStringList, expected);
+        const QStringList entries{u("Wang Fang"), u(""),     u("  ALREADY here "), u("wang fang"),
+                                  u("张伟"),      u("张伟"), u("Wang Fang ")};
+        CandidateListFeed feed(entries);
+        ImportCounts seen;
+        const ImportCounts counts =
+            CandidateStore(Db()).insert(feed, {}, [&](const ImportCounts& sofar) {
+                seen = sofar;
+                return ImportChoice(choice);
+            });
+        QCOMPARE(seen.added, 6);
+        QCOMPARE(seen.blank, 1);
+        QCOMPARE(seen.duplicates, 4);
+        QCOMPARE(seen.duplicateNames,
+                 (QList<QPair<QString, qint64>>{
+                     {u("ALREADY here"), 1}, {u("wang fang"), 2}, {u("张伟"), 1}}));
+        QCOMPARE(wordsInTable(), expected);
+        QCOMPARE(counts.cancelled, choice == int(ImportChoice::Abandon));
+        if (choice == int(ImportChoice::DropDuplicates)) {
+            QVERIFY(counts.duplicatesDropped);
+            QCOMPARE(counts.added, 2);
+        }
+        QVERIFY(noTransactionOpen());
+    }
+
     // Every failure leaves the table as it was, says why and that nothing was
     // added, and a locked database fails once, at once, not at every row.
     void failureLeavesNothing_data() {

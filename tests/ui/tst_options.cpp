@@ -916,7 +916,8 @@ private slots:
             QCOMPARE(m_prompts->messages, QStringList{u("CAN NOT > 10000!")});
             QVERIFY(got.isEmpty());
         } else {
-            QCOMPARE(m_prompts->messages, QStringList{u("SUCCESS!")});
+            QCOMPARE(m_prompts->messages,
+                     QStringList{u("SUCCESS!\nCandidates added: %L1.").arg(count)});
             QCOMPARE(got.size(), count);
             if (count <= 10)
                 QCOMPARE(got, expected);
@@ -936,9 +937,16 @@ private slots:
         spin(f, "firstNumberBox")->setValue(1);
         spin(f, "lastNumberBox")->setValue(2);
         button(f, "generateButton")->click();
+        QVERIFY(m_prompts->questions.isEmpty()); // nothing to ask about
+        m_prompts->yesNoAnswers.enqueue(true);   // keep the duplicates
         button(f, "generateButton")->click();
         QCOMPARE(words(), (QStringList{u("1"), u("2"), u("1"), u("2")}));
         QCOMPARE(model(f, "candidateModel")->rowCount(), 4);
+        QCOMPARE(m_prompts->questions.size(), 1);
+        QVERIFY2(m_prompts->questions[0].contains(u("ignored): 2 (1, 2).")),
+                 qPrintable(m_prompts->questions[0]));
+        QCOMPARE(m_prompts->messages.back(),
+                 u("SUCCESS!\nCandidates added: 2.\nDuplicates kept: 2 (1, 2)."));
         finish(f);
     }
 
@@ -968,12 +976,22 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("text file")
             << u("list.txt") << QByteArray("Ann\r\n\r\nBob  \r\n")
-            << QStringList{u("Ann"), u("Bob  ")} << QStringList{u("Success!")};
+            << QStringList{u("Ann"), u("Bob  ")}
+            << QStringList{u("Success!\nCandidates added: 2.\nBlank lines skipped: 1.")};
         QTest::newRow("csv with 姓名")
             << u("list.csv") << u("工号,姓名\n1,张三\n2,\"Lee, Ann\"\n").toUtf8()
-            << QStringList{u("张三"), u("Lee, Ann")} << QStringList{u("Success!")};
+            << QStringList{u("张三"), u("Lee, Ann")}
+            << QStringList{u("Success!\nCandidates added: 2.")};
         QTest::newRow("xlsx") << u("list.xlsx") << QByteArray() << QStringList{u("Ann"), u("王芳")}
-                              << QStringList{u("Success!")};
+                              << QStringList{u("Success!\nCandidates added: 2.")};
+        // The operator's answer to the duplicates question is No: the first of
+        // each name stays.
+        QTest::newRow("duplicates and blanks")
+            << u("dup.txt")
+            << u("张伟\nJames Smith\n\n张伟\n  james smith \n   \nAnn\n张伟\n").toUtf8()
+            << QStringList{u("张伟"), u("James Smith"), u("Ann")}
+            << QStringList{u("Success!\nCandidates added: 3.\nBlank lines skipped: 2.\n"
+                             "Duplicates left out: 3 (张伟 (\u00D72), james smith).")};
         QTest::newRow("no such file")
             << u("") << QByteArray() << QStringList() << QStringList{u("File not found!")};
         QTest::newRow("damaged xlsx") << u("bad.xlsx") << QByteArray("PK\x03\x04junk")
@@ -1097,11 +1115,11 @@ private slots:
         m_prompts->yesNoAnswers.enqueue(answer);
         button(f, "loadButton")->click();
         QCOMPARE(m_prompts->questions.size(), 1);
-        QVERIFY2(m_prompts->questions[0].contains(u("line 3.")),
+        QVERIFY2(m_prompts->questions[0].contains(u("(1 in all): line 3.")),
                  qPrintable(m_prompts->questions[0]));
         if (answer) {
             QCOMPARE(words(), (QStringList{u("José"), u("Chloé"), u("Ren\uFFFD")}));
-            QCOMPARE(m_prompts->messages, QStringList{u("Success!")});
+            QCOMPARE(m_prompts->messages, QStringList{u("Success!\nCandidates added: 3.")});
         } else {
             QVERIFY(words().isEmpty());
             QCOMPARE(m_prompts->messages, QStringList{u("No candidates were added.")});

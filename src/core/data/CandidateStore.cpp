@@ -4,9 +4,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <unordered_map>
+#include <vector>
 
 const QString CandidateStore::Table = QStringLiteral("wz");
 const QString CandidateStore::IdColumn = QStringLiteral("id");
@@ -158,10 +162,47 @@ private:
     bool m_committed = false;
 };
 
+// The names already in the list and those added, by a hash of their text
+// ignoring case and surrounding blanks: a million names cost a number and a
+// row id each, and a hash that matches is confirmed against the row's text.
+class DuplicateIndex {
+public:
+    explicit DuplicateIndex(const QSqlDatabase& db) : m_textOf(db) {
+        QSqlQuery rows(db);
+        rows.setForwardOnly(true);
+        if (!rows.exec(QStringLiteral("select id,wz from wz order by id")))
+            throw DatabaseError(importFailure(rows.lastError()));
+        while (rows.next())
+            m_first.try_emplace(hashOf(rows.value(1).toString()), rows.value(0).toLongLong());
+        if (!m_textOf.prepare(QStringLiteral("select wz from wz where id=?")))
+            throw DatabaseError(importFailure(m_textOf.lastError()));
+    }
+
+    // Whether an earlier row has the text of the row `id` just added.
+    bool isDuplicate(const QString& text, qint64 id) {
+        const auto [first, isNew] = m_first.try_emplace(hashOf(text), id);
+        if (isNew)
+            return false;
+        m_textOf.bindValue(0, first->second);
+        if (!m_textOf.exec() || !m_textOf.next())
+            throw DatabaseError(importFailure(m_textOf.lastError()));
+        const bool same = keyOf(m_textOf.value(0).toString()) == keyOf(text);
+        m_textOf.finish();
+        return same;
+    }
+    static QString keyOf(const QString& text) { return text.trimmed().toCaseFolded(); }
+
+private:
+    static std::size_t hashOf(const QString& text) { return qHash(keyOf(text)); }
+
+    std::unordered_map<std::size_t, qint64> m_first;
+    QSqlQuery m_textOf;
+};
+
 } // namespace
 
 ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& progress,
-                                    const std::function<bool()>& beforeCommit) const {
+                                    const ImportDecision& decide) const {
     if (!m_db.isOpen())
         throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
     // One transaction: all or nothing, and with synchronous writes a commit per
@@ -174,6 +215,10 @@ ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& p
     constexpr int ReportEveryMs = 40;
     QElapsedTimer sinceReport;
     sinceReport.start();
+    DuplicateIndex index(m_db);
+    std::vector<qint64> duplicateRows;
+    QHash<QString, qsizetype> listedDuplicates;
+    constexpr qsizetype DuplicatesListed = 20;
     ImportCounts counts;
     QStringList batch;
     for (;;) {
@@ -187,21 +232,47 @@ ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& p
             if (!query.exec())
                 throw DatabaseError(importFailure(query.lastError()));
             ++counts.added;
+            const qint64 id = query.lastInsertId().toLongLong();
+            if (index.isDuplicate(entry, id)) {
+                duplicateRows.push_back(id);
+                const QString key = DuplicateIndex::keyOf(entry);
+                if (const auto listed = listedDuplicates.constFind(key);
+                    listed != listedDuplicates.cend())
+                    ++counts.duplicateNames[*listed].second;
+                else if (counts.duplicateNames.size() < DuplicatesListed) {
+                    listedDuplicates.insert(key, counts.duplicateNames.size());
+                    counts.duplicateNames.append({entry.trimmed(), 1});
+                }
+            }
         }
         if (progress && (!more || sinceReport.elapsed() >= ReportEveryMs)) {
             sinceReport.restart();
             if (!progress(more ? feed.done() : feed.total(), feed.total())) {
                 transaction.rollback();
-                return {0, 0, true};
+                return {0, 0, 0, {}, false, true};
             }
         }
         if (!more)
             break;
     }
     query.finish();
-    if (beforeCommit && !beforeCommit()) {
+    counts.duplicates = qint64(duplicateRows.size());
+    const ImportChoice choice = decide ? decide(counts) : ImportChoice::Keep;
+    if (choice == ImportChoice::Abandon) {
         transaction.rollback();
-        return {0, 0, true};
+        return {0, 0, 0, {}, false, true};
+    }
+    if (choice == ImportChoice::DropDuplicates && !duplicateRows.empty()) {
+        QSqlQuery drop(m_db);
+        if (!drop.prepare(QStringLiteral("delete from wz where id=?")))
+            throw DatabaseError(importFailure(drop.lastError()));
+        for (const qint64 id : duplicateRows) {
+            drop.bindValue(0, id);
+            if (!drop.exec())
+                throw DatabaseError(importFailure(drop.lastError()));
+        }
+        counts.added -= counts.duplicates;
+        counts.duplicatesDropped = true;
     }
     transaction.commit();
     return counts;

@@ -48,8 +48,19 @@ struct ImportCounts {
     qint64 added = 0;
     // Entries that are empty or only blanks.
     qint64 blank = 0;
+    // Entries whose text, ignoring letter case and surrounding blanks, is
+    // already a candidate or came earlier in the same load; counted in `added`
+    // unless they were dropped.
+    qint64 duplicates = 0;
+    // The first few of those names, each with how many times it came again.
+    QList<QPair<QString, qint64>> duplicateNames;
+    bool duplicatesDropped = false;
     bool cancelled = false;
 };
+
+// What to do with a load once every entry is in, before it is committed.
+enum class ImportChoice { Keep, DropDuplicates, Abandon };
+using ImportDecision = std::function<ImportChoice(const ImportCounts&)>;
 
 class CandidateStore : public Store {
 public:
@@ -84,14 +95,15 @@ public:
 
     // Inserts every entry of the feed in one transaction, or none: a cancel
     // (from `progress`, which is called at least every few tens of
-    // milliseconds, also while the feed has nothing ready) or a `beforeCommit`
-    // that says no leaves the table as it was, and so does any failure, which
+    // milliseconds, also while the feed has nothing ready) or a `decide` that
+    // abandons leaves the table as it was, and so does any failure, which
     // throws. Entries that are empty or only blanks are skipped (a blank line
     // would otherwise become a candidate that can win and shows nothing). The
     // write lock is taken first, so a database another program holds fails at
-    // once, not at every row. Throws DatabaseError naming the cause (in use,
-    // disk full, read-only) and saying that nothing was added.
+    // once, not at every row. `decide` may also have the duplicates left out,
+    // the first of each name staying. Throws DatabaseError naming the cause (in
+    // use, disk full, read-only) and saying that nothing was added.
     ImportCounts insert(CandidateFeed& feed, const ImportProgress& progress = {},
-                        const std::function<bool()>& beforeCommit = {}) const;
+                        const ImportDecision& decide = {}) const;
     ImportCounts insert(const QStringList& entries, const ImportProgress& progress = {}) const;
 };

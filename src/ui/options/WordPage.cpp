@@ -134,8 +134,22 @@ void WordPage::postEdits() {
     m_candidateEditor->post();
 }
 
-ImportCounts WordPage::addCandidates(CandidateFeed& feed,
-                                     const std::function<bool()>& beforeCommit) {
+namespace {
+// "张伟 (×3), James Smith", and "…" when there are more than are listed.
+QString duplicateList(const ImportCounts& counts) {
+    QStringList names;
+    qint64 listed = 0;
+    for (const auto& [name, times] : counts.duplicateNames) {
+        names << (times > 1 ? QStringLiteral("%1 (\u00D7%2)").arg(name).arg(times) : name);
+        listed += times;
+    }
+    if (listed < counts.duplicates)
+        names << QStringLiteral("\u2026");
+    return names.join(QStringLiteral(", "));
+}
+} // namespace
+
+ImportCounts WordPage::addCandidates(CandidateFeed& feed, const std::function<bool()>& accept) {
     constexpr int Steps = 1000;
     QProgressDialog progress(tr("Adding candidates..."), tr("Cancel"), 0, Steps, this);
     progress.setObjectName(QStringLiteral("importProgress"));
@@ -151,12 +165,36 @@ ImportCounts WordPage::addCandidates(CandidateFeed& feed,
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
         },
-        [&] {
+        [&](const ImportCounts& sofar) {
             progress.hide();
-            return !beforeCommit || beforeCommit();
+            if (accept && !accept())
+                return ImportChoice::Abandon;
+            if (sofar.duplicates == 0)
+                return ImportChoice::Keep;
+            const bool keep = UserPrompts::instance().askYesNo(
+                this,
+                tr("Names already in the list or given more than once (letter case and "
+                   "surrounding blanks ignored): %L1 (%2).\n\n"
+                   "Keep the duplicates? Yes adds them all; No adds each name only once.")
+                    .arg(sofar.duplicates)
+                    .arg(duplicateList(sofar)),
+                tr("Duplicate names"));
+            return keep ? ImportChoice::Keep : ImportChoice::DropDuplicates;
         });
     m_candidateEditor->reload();
     return counts;
+}
+
+QString WordPage::importReport(const QString& success, const ImportCounts& counts) const {
+    QStringList lines{success, tr("Candidates added: %L1.").arg(counts.added)};
+    if (counts.blank > 0)
+        lines << tr("Blank lines skipped: %L1.").arg(counts.blank);
+    if (counts.duplicates > 0)
+        lines << (counts.duplicatesDropped ? tr("Duplicates left out: %L1 (%2).")
+                                           : tr("Duplicates kept: %L1 (%2)."))
+                     .arg(counts.duplicates)
+                     .arg(duplicateList(counts));
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool WordPage::acceptBadUtf8(const QString& path, const CandidateReadReport& report) {
@@ -169,11 +207,12 @@ bool WordPage::acceptBadUtf8(const QString& path, const CandidateReadReport& rep
         lines << QStringLiteral("...");
     return UserPrompts::instance().askYesNo(
         this,
-        tr("%1 is a UTF-8 text, but %n line(s) of it hold bytes that are not UTF-8: line %2.\n"
-           "Those characters would be shown as \uFFFD. To fix them, save the file as UTF-8 "
-           "and load it again.\n\nAdd the candidates as they are?",
-           nullptr, int(report.badUtf8LineCount))
-            .arg(QDir::toNativeSeparators(path), lines.join(QStringLiteral(", "))),
+        tr("%1 is a UTF-8 text, but some of its lines hold bytes that are not UTF-8 (%L2 "
+           "in all): line %3.\nThose characters would be shown as \uFFFD. To fix them, save "
+           "the file as UTF-8 and load it again.\n\nAdd the candidates as they are?")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(report.badUtf8LineCount)
+            .arg(lines.join(QStringLiteral(", "))),
         tr("Load candidates"));
 }
 
@@ -193,8 +232,9 @@ void WordPage::generateCandidates() {
         CandidateListFeed feed(entries);
         const ImportCounts counts = addCandidates(feed);
         wait.restore();
-        UserPrompts::instance().message(
-            this, counts.cancelled ? tr("Cancelled: no candidates were added.") : tr("SUCCESS!"));
+        UserPrompts::instance().message(this, counts.cancelled
+                                                  ? tr("Cancelled: no candidates were added.")
+                                                  : importReport(tr("SUCCESS!"), counts));
     });
 }
 
@@ -240,7 +280,7 @@ void WordPage::loadCandidates() {
         else
             UserPrompts::instance().message(this, counts.cancelled
                                                       ? tr("Cancelled: no candidates were added.")
-                                                      : tr("Success!"));
+                                                      : importReport(tr("Success!"), counts));
     });
 }
 
