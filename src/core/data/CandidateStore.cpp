@@ -9,7 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 const QString CandidateStore::Table = QStringLiteral("wz");
@@ -162,9 +162,52 @@ private:
     bool m_committed = false;
 };
 
-// The names already in the list and those added, by a hash of their text
-// ignoring case and surrounding blanks: a million names cost a number and a
-// row id each, and a hash that matches is confirmed against the row's text.
+// Calls `out` with each code point of the text without its surrounding
+// blanks, case-folded: the key two names are compared by. No allocation, as it
+// runs for every row of a load.
+template <class Out> void forEachKeyPoint(QStringView text, Out&& out) {
+    text = text.trimmed();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            out(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        out(QChar::toCaseFolded(c));
+    }
+}
+
+quint64 keyHash(QStringView text) {
+    quint64 h = 14695981039346656037ull; // FNV-1a
+    forEachKeyPoint(text, [&](char32_t c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    });
+    return h;
+}
+
+bool sameKey(QStringView a, QStringView b) {
+    std::u32string left;
+    forEachKeyPoint(a, [&](char32_t c) { left.push_back(c); });
+    std::size_t i = 0;
+    bool same = true;
+    forEachKeyPoint(b, [&](char32_t c) { same = same && i < left.size() && left[i++] == c; });
+    return same && i == left.size();
+}
+
+bool isBlank(QStringView text) {
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// The names already in the list and those added, by the hash of their key in
+// an open-addressing table: a million names cost 16 bytes each, and a hash
+// that matches is confirmed against the earlier row's text.
 class DuplicateIndex {
 public:
     explicit DuplicateIndex(const QSqlDatabase& db) : m_textOf(db) {
@@ -173,29 +216,55 @@ public:
         if (!rows.exec(QStringLiteral("select id,wz from wz order by id")))
             throw DatabaseError(importFailure(rows.lastError()));
         while (rows.next())
-            m_first.try_emplace(hashOf(rows.value(1).toString()), rows.value(0).toLongLong());
+            (void)firstOf(keyHash(rows.value(1).toString()), rows.value(0).toLongLong());
         if (!m_textOf.prepare(QStringLiteral("select wz from wz where id=?")))
             throw DatabaseError(importFailure(m_textOf.lastError()));
     }
 
-    // Whether an earlier row has the text of the row `id` just added.
-    bool isDuplicate(const QString& text, qint64 id) {
-        const auto [first, isNew] = m_first.try_emplace(hashOf(text), id);
-        if (isNew)
+    // Whether an earlier row has the key of the row `id` just added.
+    bool isDuplicate(QStringView text, qint64 id) {
+        const qint64 first = firstOf(keyHash(text), id);
+        if (first == id)
             return false;
-        m_textOf.bindValue(0, first->second);
+        m_textOf.bindValue(0, first);
         if (!m_textOf.exec() || !m_textOf.next())
             throw DatabaseError(importFailure(m_textOf.lastError()));
-        const bool same = keyOf(m_textOf.value(0).toString()) == keyOf(text);
+        const bool same = sameKey(m_textOf.value(0).toString(), text);
         m_textOf.finish();
         return same;
     }
-    static QString keyOf(const QString& text) { return text.trimmed().toCaseFolded(); }
 
 private:
-    static std::size_t hashOf(const QString& text) { return qHash(keyOf(text)); }
+    // The first row with this hash; `id` becomes it when there is none.
+    qint64 firstOf(quint64 hash, qint64 id) {
+        if ((m_count + 1) * 2 > m_ids.size())
+            grow();
+        const std::size_t mask = m_ids.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            if (m_ids[i] == 0) {
+                m_hashes[i] = hash;
+                m_ids[i] = id;
+                ++m_count;
+                return id;
+            }
+            if (m_hashes[i] == hash)
+                return m_ids[i];
+        }
+    }
+    void grow() {
+        std::vector<quint64> hashes(std::max<std::size_t>(1024, m_ids.size() * 2));
+        std::vector<qint64> ids(hashes.size(), 0);
+        std::swap(hashes, m_hashes);
+        std::swap(ids, m_ids);
+        m_count = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] != 0)
+                (void)firstOf(hashes[i], ids[i]);
+    }
 
-    std::unordered_map<std::size_t, qint64> m_first;
+    std::vector<quint64> m_hashes;
+    std::vector<qint64> m_ids; // row ids start at 1; 0 marks a free slot
+    std::size_t m_count = 0;
     QSqlQuery m_textOf;
 };
 
@@ -224,7 +293,7 @@ ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& p
     for (;;) {
         const bool more = feed.next(batch, ReportEveryMs);
         for (const QString& entry : std::as_const(batch)) {
-            if (entry.trimmed().isEmpty()) {
+            if (isBlank(entry)) {
                 ++counts.blank;
                 continue;
             }
@@ -235,7 +304,8 @@ ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& p
             const qint64 id = query.lastInsertId().toLongLong();
             if (index.isDuplicate(entry, id)) {
                 duplicateRows.push_back(id);
-                const QString key = DuplicateIndex::keyOf(entry);
+                QString key;
+                forEachKeyPoint(entry, [&](char32_t c) { key += QString::fromUcs4(&c, 1); });
                 if (const auto listed = listedDuplicates.constFind(key);
                     listed != listedDuplicates.cend())
                     ++counts.duplicateNames[*listed].second;
