@@ -10,6 +10,9 @@
 //              columns and indexes (without AUTOINCREMENT, so a little cheaper),
 //              schema set-up subtracted
 //   ratio      Kalvoro's time / sqlite3_s (the target is at most 1.5)
+//   cpu_s, sqlite3_cpu_s, cpu_ratio
+//              the same on the processors (both of Kalvoro's threads; the
+//              sqlite3 process), which a busy machine disturbs less
 //   rss_MB     the process's peak resident memory during the load
 // The lists are made by a child process, so their making costs this process
 // no memory.
@@ -32,6 +35,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -104,11 +108,25 @@ const char* const kBaselineSchema =
     "create index wz_wz on wz(wz);\n"
     "create index wz_prize on wz(prize);\n";
 
-// Seconds `sqlite3` takes for `script` on a fresh database.
-double sqliteSeconds(const QByteArray& script) {
+// Time taken: on the clock, and on the processors.
+struct Cost {
+    double seconds = -1;
+    double cpuSeconds = -1;
+};
+
+double cpuSecondsOf(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// What `sqlite3` takes for `script` on a fresh database.
+Cost sqliteCost(const QByteArray& script) {
     const QString db = g_dir->filePath(QStringLiteral("baseline.sqlite"));
     QFile::remove(db);
     QProcess sqlite;
+    const double cpuBefore = cpuSecondsOf(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), db});
@@ -118,25 +136,30 @@ double sqliteSeconds(const QByteArray& script) {
         fprintf(
             stderr, "sqlite3: %s\n",
             QByteArray(sqlite.readAllStandardError() + sqlite.readAllStandardOutput()).constData());
-        return -1;
+        return {};
     }
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, cpuSecondsOf(RUSAGE_CHILDREN) - cpuBefore};
 }
 
-double sqliteImportSeconds() {
+// The import alone: schema set-up subtracted.
+Cost sqliteImportCost() {
     const QByteArray schema(kBaselineSchema);
-    const double setup = sqliteSeconds(schema);
-    const double all =
-        sqliteSeconds(schema + ".import --csv " +
-                      QFile::encodeName(g_dir->filePath(QStringLiteral("baseline.csv"))) + " wz\n");
-    return setup < 0 || all < 0 ? -1 : all - setup;
+    const Cost setup = sqliteCost(schema);
+    const Cost all =
+        sqliteCost(schema + ".import --csv " +
+                   QFile::encodeName(g_dir->filePath(QStringLiteral("baseline.csv"))) + " wz\n");
+    if (setup.seconds < 0 || all.seconds < 0)
+        return {};
+    return {all.seconds - setup.seconds, all.cpuSeconds - setup.cpuSeconds};
 }
 
 void BM_Import(benchmark::State& state, const char* file) {
     const QString path = g_dir->filePath(QString::fromLatin1(file));
     const QString dbFile = g_dir->filePath(QStringLiteral("import.sqlite"));
     double ours = 0;
+    double oursCpu = 0;
     double baseline = 0;
+    double baselineCpu = 0;
     long peak = 0;
     for (auto _ : state) {
         QFile::remove(dbFile);
@@ -145,10 +168,12 @@ void BM_Import(benchmark::State& state, const char* file) {
         PeakMemory memory;
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = cpuSecondsOf(RUSAGE_SELF);
         CandidateFileFeed feed(path);
         const ImportCounts counts =
             CandidateStore(Db()).insert(feed, [](qint64, qint64) { return true; });
         const double seconds = timer.nsecsElapsed() / 1e9;
+        oursCpu += cpuSecondsOf(RUSAGE_SELF) - cpuBefore;
         peak = std::max(peak, memory.stop());
         if (counts.added != ListSize) {
             state.SkipWithError("not every row went in");
@@ -156,15 +181,19 @@ void BM_Import(benchmark::State& state, const char* file) {
         }
         state.SetIterationTime(seconds);
         ours += seconds;
-        const double base = sqliteImportSeconds();
-        if (base <= 0) {
+        const Cost base = sqliteImportCost();
+        if (base.seconds <= 0) {
             state.SkipWithError("sqlite3 .import failed (is the sqlite3 program installed?)");
             return;
         }
-        baseline += base;
+        baseline += base.seconds;
+        baselineCpu += base.cpuSeconds;
     }
     state.counters["sqlite3_s"] = baseline / state.iterations();
     state.counters["ratio"] = ours / baseline;
+    state.counters["cpu_s"] = oursCpu / state.iterations();
+    state.counters["sqlite3_cpu_s"] = baselineCpu / state.iterations();
+    state.counters["cpu_ratio"] = oursCpu / baselineCpu;
     state.counters["rss_MB"] = double(peak);
     state.SetItemsProcessed(state.iterations() * ListSize);
 }
