@@ -230,7 +230,11 @@ void WordPage::generateCandidates() {
         for (qint64 n = first; n <= last; ++n)
             entries << prefix + QString::number(n);
         CandidateListFeed feed(entries);
-        const ImportCounts counts = addCandidates(feed);
+        // The duplicates question comes with the normal cursor.
+        const ImportCounts counts = addCandidates(feed, [&] {
+            wait.restore();
+            return true;
+        });
         wait.restore();
         UserPrompts::instance().message(this, counts.cancelled
                                                   ? tr("Cancelled: no candidates were added.")
