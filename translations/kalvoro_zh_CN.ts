@@ -110,6 +110,14 @@
         <source>permission denied</source>
         <translation>没有权限</translation>
     </message>
+    <message>
+        <source>a line is longer than %1 KB, which no list has</source>
+        <translation>有一行超过 %1 KB，名单中不会有这样的行</translation>
+    </message>
+    <message>
+        <source>a record has more than %L1 fields or a field more than %L2 characters (is a quote left open?)</source>
+        <translation>有记录超过 %L1 个字段，或有字段超过 %L2 个字符（是否有引号没有闭合？）</translation>
+    </message>
 </context>
 <context>
     <name>Catalogues</name>
@@ -1148,6 +1156,22 @@ Put it on the cheat list anyway?</source>
         <source>The query returned no result</source>
         <translation>查询没有返回结果</translation>
     </message>
+    <message>
+        <source>another program is using the database; close it and try again</source>
+        <translation>另一个程序正在使用数据库；请关闭它后重试</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the database cannot be written</source>
+        <translation>无法写入数据库</translation>
+    </message>
+    <message>
+        <source>No candidates were added: %1.</source>
+        <translation>没有添加任何候选人：%1。</translation>
+    </message>
 </context>
 <context>
     <name>Sylk</name>
@@ -1287,10 +1311,6 @@ Put it on the cheat list anyway?</source>
         <translation>取消</translation>
     </message>
     <message>
-        <source>Cancelled: %1 rows were added.</source>
-        <translation>已取消：添加了 %1 条。</translation>
-    </message>
-    <message>
         <source>CAN NOT &gt; 10000!</source>
         <translation>不能超过 10000！</translation>
     </message>
@@ -1317,6 +1337,60 @@ Put it on the cheat list anyway?</source>
     <message>
         <source>Candidate lists (*.txt *.csv *.xlsx *.xls);;Text files (*.txt);;All files (*)</source>
         <translation>候选人名单 (*.txt *.csv *.xlsx *.xls);;文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Names already in the list or given more than once (letter case and surrounding blanks ignored): %L1 (%2).
+
+Keep the duplicates? Yes adds them all; No adds each name only once.</source>
+        <translation>名单中已有或重复出现的姓名（不区分大小写，忽略首尾空格）：%L1 个（%2）。
+
+保留重复的姓名吗？“是”全部添加；“否”每个姓名只添加一次。</translation>
+    </message>
+    <message>
+        <source>Duplicate names</source>
+        <translation>重复的姓名</translation>
+    </message>
+    <message>
+        <source>Candidates added: %L1.</source>
+        <translation>已添加候选人：%L1 个。</translation>
+    </message>
+    <message>
+        <source>Blank lines skipped: %L1.</source>
+        <translation>已跳过空行：%L1 行。</translation>
+    </message>
+    <message>
+        <source>Duplicates left out: %L1 (%2).</source>
+        <translation>未添加的重复姓名：%L1 个（%2）。</translation>
+    </message>
+    <message>
+        <source>Duplicates kept: %L1 (%2).</source>
+        <translation>保留的重复姓名：%L1 个（%2）。</translation>
+    </message>
+    <message>
+        <source>%1 is a UTF-8 text, but some of its lines hold bytes that are not UTF-8 (%L2 in all): line %3.
+Those characters would be shown as �. To fix them, save the file as UTF-8 and load it again.
+
+Add the candidates as they are?</source>
+        <translation>%1 是 UTF-8 文本，但有些行含有不属于 UTF-8 的字节（共 %L2 处）：第 %3 行。
+这些字符会显示为 �。要修正它们，请把文件另存为 UTF-8 后重新载入。
+
+仍按原样添加这些候选人吗？</translation>
+    </message>
+    <message>
+        <source>Load candidates</source>
+        <translation>载入候选人</translation>
+    </message>
+    <message>
+        <source>Cancelled: no candidates were added.</source>
+        <translation>已取消：没有添加任何候选人。</translation>
+    </message>
+    <message>
+        <source>The candidates were not deleted: %1</source>
+        <translation>候选人没有删除：%1</translation>
+    </message>
+    <message>
+        <source>No candidates were added.</source>
+        <translation>没有添加任何候选人。</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,5 @@
 # Chinese for texts that other branches were adding when the translation was made
-# (the draw safety, candidate import, winners export and event file work). After
+# (the draw safety, winners export and event file work). After
 # such a branch is merged: run the kalvoro_lupdate target, then
 #     python3 translations/fill_ts.py translations/pending_zh_CN.py translations/kalvoro_zh_CN.ts
 # and translate whatever the script still lists. Entries whose text is in the
@@ -14,23 +14,6 @@ T = {
 ('DrawSession', 'The disk is full (%1).'): '磁盘已满（%1）。',
 ('DrawSession', 'The database file cannot be opened: has it been moved or deleted? (%1)'): '无法打开数据库文件：是否已被移动或删除？（%1）',
 ('DrawSession', 'Save Failure!\n%1\n\n%2 (%3) has not been recorded. Try again?\n\nYes: try again once the cause is put right.\nNo: give up; nothing of this draw is recorded, and whoever is on screen stays in the draw.'): '保存失败！\n%1\n\n%2（%3）没有记录下来。要重试吗？\n\n是：排除原因后重试。\n否：放弃；本次抽奖不记录任何结果，屏幕上的人仍留在抽奖中。',
-('CandidateFiles', 'a line is longer than %1 KB, which no list has'): '有一行超过 %1 KB，名单中不会有这样的行',
-('CandidateFiles', 'a record has more than %L1 fields or a field more than %L2 characters (is a quote left open?)'): '有记录超过 %L1 个字段，或有字段超过 %L2 个字符（是否有引号没有闭合？）',
-('Store', 'another program is using the database; close it and try again'): '另一个程序正在使用数据库；请关闭它后重试',
-('Store', 'the disk is full'): '磁盘已满',
-('Store', 'the database cannot be written'): '无法写入数据库',
-('Store', 'No candidates were added: %1.'): '没有添加任何候选人：%1。',
-('WordPage', 'Names already in the list or given more than once (letter case and surrounding blanks ignored): %L1 (%2).\n\nKeep the duplicates? Yes adds them all; No adds each name only once.'): '名单中已有或重复出现的姓名（不区分大小写，忽略首尾空格）：%L1 个（%2）。\n\n保留重复的姓名吗？“是”全部添加；“否”每个姓名只添加一次。',
-('WordPage', 'Duplicate names'): '重复的姓名',
-('WordPage', 'Candidates added: %L1.'): '已添加候选人：%L1 个。',
-('WordPage', 'Blank lines skipped: %L1.'): '已跳过空行：%L1 行。',
-('WordPage', 'Duplicates left out: %L1 (%2).'): '未添加的重复姓名：%L1 个（%2）。',
-('WordPage', 'Duplicates kept: %L1 (%2).'): '保留的重复姓名：%L1 个（%2）。',
-('WordPage', '%1 is a UTF-8 text, but some of its lines hold bytes that are not UTF-8 (%L2 in all): line %3.\nThose characters would be shown as �. To fix them, save the file as UTF-8 and load it again.\n\nAdd the candidates as they are?'): '%1 是 UTF-8 文本，但有些行含有不属于 UTF-8 的字节（共 %L2 处）：第 %3 行。\n这些字符会显示为 �。要修正它们，请把文件另存为 UTF-8 后重新载入。\n\n仍按原样添加这些候选人吗？',
-('WordPage', 'Load candidates'): '载入候选人',
-('WordPage', 'Cancelled: no candidates were added.'): '已取消：没有添加任何候选人。',
-('WordPage', 'The candidates were not deleted: %1'): '候选人没有删除：%1',
-('WordPage', 'No candidates were added.'): '没有添加任何候选人。',
 ('KalvoroReport', 'The workbook was cancelled.'): '工作簿已取消。',
 ('PhotoWinnersDialog', 'Writing the winners workbook with their photos...'): '正在写入带照片的中奖名单工作簿……',
 ('PhotoWinnersDialog', 'Cancel'): '取消',
