@@ -49,6 +49,12 @@ void MainWindowHarness::press(Qt::Key key) {
     if (!target || target->window() != form.get())
         target = form.get();
     QTest::keyClick(target, key);
+    if (waitForSaves)
+        waitSaved();
+}
+
+void MainWindowHarness::waitSaved() {
+    QTRY_VERIFY_WITH_TIMEOUT(!session()->isSaving(), 20000);
 }
 
 void MainWindowHarness::space() {

@@ -1,6 +1,8 @@
 // The draw through the real main window: keys and buttons reach the session, and
 // the window shows what the session emits (prompt, display, photo, questions).
+#include "core/data/Database.h"
 #include "core/draw/DrawSession.h"
+#include "support/DatabaseFaults.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestSql.h"
 #include "ui/main/ControlStrip.h"
@@ -401,7 +403,8 @@ void TestDraw::saveFailureAsksTheOperator() {
     h.space();
     h.ticks(1);
     const QString name = QFileInfo(h.session()->currentPhoto()).fileName();
-    h.program.sql(QStringLiteral("pragma query_only=1"));
+    h.session()->setSaveTimeout(200);
+    auto lock = std::make_unique<DatabaseLock>(Database::instance()->filePath());
     // The operator tries once more, then gives up: two questions, nothing recorded.
     h.prompts.yesNoAnswers.enqueue(true);
     h.prompts.yesNoAnswers.enqueue(false);
@@ -411,11 +414,12 @@ void TestDraw::saveFailureAsksTheOperator() {
         QVERIFY2(q.startsWith(QStringLiteral("Save Failure!|Save Failure!\n")), qPrintable(q));
         QVERIFY2(q.contains(name + QStringLiteral(" (First Prize) has not been recorded")),
                  qPrintable(q));
-        QVERIFY2(q.contains(QStringLiteral("readonly")), qPrintable(q));
+        QVERIFY2(q.contains(QStringLiteral("locked")), qPrintable(q));
     }
     QVERIFY(h.prompts.messages.isEmpty());
     QVERIFY(!h.banner()->text().contains(QStringLiteral("Congratulations")));
-    h.program.sql(QStringLiteral("pragma query_only=0"));
+    QCOMPARE(h.prompt()->text(), QStringLiteral("Not recorded - Press Enter Key to Begin Next"));
+    lock.reset();
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from prize")), 0);
 }
 
