@@ -1,5 +1,6 @@
 #include "support/DatabaseFaults.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -31,4 +32,30 @@ void DatabaseLock::release() {
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     q.exec(QStringLiteral("rollback"));
     m_held = false;
+}
+
+bool DamageTable(const QString& file, const QString& table) {
+    qint64 root = 0, pageSize = 0;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select rootpage from sqlite_master where name=?"));
+            q.bindValue(0, table);
+            if (q.exec() && q.next())
+                root = q.value(0).toLongLong();
+            q.finish();
+            if (q.exec(QStringLiteral("pragma page_size")) && q.next())
+                pageSize = q.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    if (root < 2 || pageSize < 512)
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize))
+        return false;
+    return f.write(QByteArray(int(pageSize), '\x55')) == pageSize;
 }

@@ -19,3 +19,8 @@ private:
     QString m_name;
     bool m_held = false;
 };
+
+// Overwrites the root page of a table with garbage, leaving the schema readable:
+// the file opens, but `pragma quick_check` finds the damage. The file must not
+// be open elsewhere. False when it could not.
+bool DamageTable(const QString& file, const QString& table);

@@ -42,6 +42,7 @@ private slots:
     void rollSpeedSetsTheStepInterval();
     void beginButtonArmsLikeEnter();
     void enterWhileArmedDropsWhatTheFocusGuardKept();
+    void focusWarningAtTheStopIsNeverRecorded();
     void promptFlashesRedYellowBlue();
     void wordFontSizes_data();
     void wordFontSizes();
@@ -124,6 +125,33 @@ void TestDraw::beginButtonArmsLikeEnter() {
     h.space();
     QVERIFY(h.session()->isRolling());
     QCOMPARE(h.prompt()->text(), rollingPrompt);
+}
+
+void TestDraw::focusWarningAtTheStopIsNeverRecorded() {
+    MainWindowHarness h(WordIni());
+    h.wordCount()->setValue(3);
+    h.enter();
+    h.space();
+    h.ticks(1);
+    const QStringList rolled = h.session()->lines();
+    QCOMPARE(rolled.size(), 3);
+    // A message box takes the keys: the guard's warning covers the names.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    h.form->guardFocus();
+    QCOMPARE(h.banner()->text(), MainWindow::focusWarningText());
+    // The stop comes while the warning is up (a clicker, or the box closing on Space).
+    h.session()->startOrStop();
+    h.waitSaved();
+    // The names rolled are the winners, the warning is nobody.
+    QCOMPARE(h.session()->lines(), rolled);
+    QCOMPARE(h.program.count(TestSql::CountWordWinnersOfClass, {QStringLiteral("First Prize")}), 3);
+    for (const QString& name : rolled)
+        QVERIFY2(h.program.count(TestSql::CountWordWins, {name}) >= 1, qPrintable(name));
+    QCOMPARE(h.program.count(TestSql::CountWord, {MainWindow::focusWarningText()}), 0);
 }
 
 void TestDraw::enterWhileArmedDropsWhatTheFocusGuardKept() {

@@ -105,7 +105,8 @@ Database::Database(QObject* parent, const QString& fileName) : QObject(parent) {
     }
     if (QSqlDatabase::contains(NoWaitConnectionName))
         QSqlDatabase::removeDatabase(NoWaitConnectionName);
-    QSqlDatabase noWait = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NoWaitConnectionName);
+    QSqlDatabase noWait =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NoWaitConnectionName);
     noWait.setDatabaseName(m_filePath);
     noWait.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     // Without it the roll's reads fail as "not open" and the roll says so.
@@ -247,8 +248,7 @@ OwnConnection::OwnConnection(const QString& filePath, int busyTimeoutMs, bool re
     // A URI with mode=rw (or ro) opens the file only if it is there.
     db.setDatabaseName(QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded) +
                        (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
-    QString options =
-        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);

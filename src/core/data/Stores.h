@@ -28,7 +28,8 @@ public:
     using SqlError::SqlError;
 };
 
-// SQLite's primary result code of a failed statement (5 busy, 8 read-only, 13 full, ...); 0 when unknown.
+// SQLite's primary result code of a failed statement (5 busy, 8 read-only, 13 full, ...); 0 when
+// unknown.
 int SqliteCode(const QSqlError& error);
 // Throws DatabaseBusyError for a busy or locked database, else DatabaseError;
 // `fallback` stands in for a driver message that is empty.

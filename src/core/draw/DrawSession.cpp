@@ -21,7 +21,8 @@ DrawSession::DrawSession(QObject* parent)
       m_photoCache(std::make_unique<PhotoCache>()), m_savePool(std::make_unique<QThreadPool>()),
       m_saveWatcher(new QFutureWatcher<StopOutcome>(this)) {
     m_savePool->setMaxThreadCount(1);
-    connect(m_saveWatcher, &QFutureWatcher<StopOutcome>::finished, this, &DrawSession::saveFinished);
+    connect(m_saveWatcher, &QFutureWatcher<StopOutcome>::finished, this,
+            &DrawSession::saveFinished);
     m_rollTimer->setObjectName(QStringLiteral("rollTimer"));
     m_rollTimer->setTimerType(Qt::PreciseTimer);
     connect(m_rollTimer, &QTimer::timeout, this, &DrawSession::step);
@@ -179,8 +180,7 @@ void DrawSession::stopRoll() {
         request.stretch = m_stretch;
     }
     // An error on show is not a list of winners, and no lines are nobody.
-    const bool record =
-        m_mode == DrawMode::Photo || (!m_linesAreError && !request.lines.isEmpty());
+    const bool record = m_mode == DrawMode::Photo || (!m_linesAreError && !request.lines.isEmpty());
     m_saving = record;
     // The timer runs on: the next step sees the stop and ends the roll.
     setArmed(false);
@@ -259,7 +259,8 @@ void DrawSession::saveFinished() {
             emit announce(QFileInfo(outcome.photo).completeBaseName(), prizeClass);
         return;
     }
-    if (m_saveRequest.mode == DrawMode::Photo && outcome.presetImage.isNull() && !m_currentPhoto.isEmpty())
+    if (m_saveRequest.mode == DrawMode::Photo && outcome.presetImage.isNull() &&
+        !m_currentPhoto.isEmpty())
         showPhoto(m_currentPhoto, true);
     // Nothing was on show to record.
     if (outcome.error.isEmpty() || names.isEmpty()) {

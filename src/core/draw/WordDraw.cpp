@@ -7,7 +7,6 @@
 #include "core/draw/DrawRandom.h"
 #include "core/draw/DrawSession.h"
 
-
 WordPicker& DrawSession::wordPicker() {
     if (!m_wordPicker)
         m_wordPicker = std::make_unique<WordPicker>(NoWaitDb());
