@@ -217,8 +217,10 @@ void TestDatabase::damagedFileIsFoundByTheQuickCheck() {
     TempProgram program;
     Database* db = program.openDatabase();
     const QString file = db->filePath();
+    program.sql(QStringLiteral("begin"));
     for (int i = 0; i < 2000; ++i)
         program.sql(TestSql::InsertWord, {QStringLiteral("Guest %1").arg(i)});
+    program.sql(QStringLiteral("commit"));
     QCOMPARE(Database::quickCheck(file), QString());
     program.closeDatabase();
     QVERIFY(DamageTable(file, QStringLiteral("wz")));

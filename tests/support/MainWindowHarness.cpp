@@ -49,8 +49,12 @@ void MainWindowHarness::press(Qt::Key key) {
     if (!target || target->window() != form.get())
         target = form.get();
     QTest::keyClick(target, key);
-    if (waitForSaves)
+    if (waitForSaves && session()->isSaving()) {
+        // The stopping roll is stepped by the test alone meanwhile, as after space().
+        if (rollTimer()->isActive())
+            rollTimer()->setInterval(10 * 60 * 1000);
         waitSaved();
+    }
 }
 
 void MainWindowHarness::waitSaved() {

@@ -34,8 +34,8 @@ public:
     // Creates the window and the database in the program's order, then shows it.
     void start(bool show = true);
     // Presses a key where a real key would land: the focused control of the
-    // window; then waits until a stop it caused is recorded or given up
-    // (unless waitForSaves is off).
+    // window. A stop it caused is waited for until recorded or given up (unless
+    // waitForSaves is off), with the roll timer slowed as space() does.
     void press(Qt::Key key);
     bool waitForSaves = true;
     // Lets the save thread finish the stop being recorded.

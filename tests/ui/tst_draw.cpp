@@ -476,10 +476,16 @@ void TestDraw::announcementShowsNameAndEndsOnEnter() {
     h.enter();
     h.space();
     h.ticks(1);
+    // Enter waits while the winner is being saved; it comes once the winner is on
+    // record, as the announcement starts.
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : h.form.get();
-    QCoreApplication::postEvent(focus,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    const QMetaObject::Connection pressEnter =
+        connect(h.session(), &DrawSession::winnersRecorded, this, [focus] {
+            QCoreApplication::postEvent(
+                focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        });
     h.space();
+    disconnect(pressEnter);
     QVERIFY(h.session()->isArmed());
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from prize")), 1);
     QVERIFY(h.banner()->text().isEmpty());

@@ -63,11 +63,13 @@ void TestKill::killedAfterTheStopKeepsAllOrNone() {
                       QStringLiteral("Mode=1"), QStringLiteral("ShowWinner=0")});
     QVERIFY(program.openDatabase()->isUsable());
     const QString file = Database::instance()->filePath();
+    program.sql(QStringLiteral("begin"));
     for (int i = 0; i < 500; ++i)
         program.sql(QStringLiteral("insert into wz(wz) values(?)"),
                     {QStringLiteral("Guest %1").arg(i)});
     for (int run = 1; run <= Runs; ++run)
         program.sql(QStringLiteral("insert into jxmc(name) values(?)"), {runClass(run)});
+    program.sql(QStringLiteral("commit"));
     program.closeDatabase();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -429,8 +429,10 @@ void TestSaveFaults::rollGoesOnWhileTheDatabaseIsHeld() {
 void TestSaveFaults::damagedDatabaseIsReportedWithTheWayOut() {
     MainWindowHarness h(WordIni());
     const QString file = Database::instance()->filePath();
+    h.program.sql(QStringLiteral("begin"));
     for (int i = 0; i < 2000; ++i)
         h.program.sql(TestSql::InsertWord, {QStringLiteral("Guest %1").arg(i)});
+    h.program.sql(QStringLiteral("commit"));
     // A sound file says nothing.
     h.form->checkDatabase(Database::instance());
     QTest::qWait(300);
