@@ -272,7 +272,6 @@ void DrawSession::saveFinished() {
         return;
     }
     endSave(tr("Not recorded - Press Enter Key to Begin Next"));
-    emit winnersNotRecorded(prizeClass, names);
 }
 
 QString DrawSession::retryQuestion(const StopOutcome& outcome, const QString& who) const {

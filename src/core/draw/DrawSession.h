@@ -144,8 +144,6 @@ signals:
     void nothingLeft(DrawMode mode);
     // Winners now on record (durably: the commit has returned).
     void winnersRecorded(const QString& prizeClass, const QStringList& names);
-    // The operator gave up on recording the stop's winners.
-    void winnersNotRecorded(const QString& prizeClass, const QStringList& names);
     // Every winner of the current mode was freed.
     void winnersReset();
     // A recorded photo winner to announce (the option is on).

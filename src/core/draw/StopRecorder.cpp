@@ -172,6 +172,10 @@ StopOutcome RecordStop(const StopRequest& request) {
     StopOutcome outcome;
     outcome.lines = request.lines;
     outcome.photo = request.photo;
+    if (request.databaseFile.isEmpty()) {
+        outcome.error = QCoreApplication::translate("Store", "The database is not open");
+        return outcome;
+    }
     const OwnConnection own(request.databaseFile, request.timeoutMs);
     if (!own.isOpen()) {
         const QSqlError error = own.openError();
