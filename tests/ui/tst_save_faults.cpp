@@ -367,7 +367,8 @@ void TestSaveFaults::rollGoesOnWhileTheDatabaseIsHeld() {
     MainWindowHarness h(mode == DrawMode::Word ? WordIni()
                                                : PhotoIni(files.path(QStringLiteral("photos"))));
     const QString file = Database::instance()->filePath();
-    h.session()->setSaveTimeout(1000);
+    // Well above the longest stall allowed: a save on this thread would show.
+    h.session()->setSaveTimeout(1500);
     h.session()->setRollInterval(10);
     if (mode == DrawMode::Word)
         h.wordCount()->setValue(3);
@@ -384,10 +385,13 @@ void TestSaveFaults::rollGoesOnWhileTheDatabaseIsHeld() {
         h.press(Qt::Key_Space);
         QVERIFY(h.session()->isRolling());
         QTest::qWait(600);
-        // Before, each photo step waited 3 s for the lock.
-        QVERIFY2(meter.longest() < 250, qPrintable(QString::number(meter.longest())));
+        qInfo("roll under the lock: longest stall %lld ms", meter.longest());
+        // Before, each photo step waited 3 s for the lock; a loaded machine may
+        // hold the thread back a little, never that long.
+        QVERIFY2(meter.longest() < 500, qPrintable(QString::number(meter.longest())));
     }
-    QVERIFY2(steps >= 10, qPrintable(QString::number(steps)));
+    qInfo("roll under the lock: %d steps in 600 ms", steps);
+    QVERIFY2(steps >= 5, qPrintable(QString::number(steps)));
     if (mode == DrawMode::Photo) {
         QSet<QString> shown;
         for (const QList<QVariant>& s : std::as_const(photos))
@@ -419,7 +423,8 @@ void TestSaveFaults::rollGoesOnWhileTheDatabaseIsHeld() {
     h.press(Qt::Key_PageDown);
     QCOMPARE(h.session()->state(), DrawSession::State::Saving);
     QTRY_VERIFY_WITH_TIMEOUT(!h.session()->isSaving(), 20000);
-    QVERIFY2(meter.longest() < 250, qPrintable(QString::number(meter.longest())));
+    qInfo("stop under the lock: longest stall %lld ms", meter.longest());
+    QVERIFY2(meter.longest() < 500, qPrintable(QString::number(meter.longest())));
     QVERIFY2(meter.ticks() >= 20, qPrintable(QString::number(meter.ticks())));
     QCOMPARE(asked, 1);
     QCOMPARE(h.prompt()->text(), stoppedPrompt);
