@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -34,6 +35,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -77,15 +79,14 @@ void mountSmallDisk() {
     }
     if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return;
-    QByteArray dir = QByteArray(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR")) +
-                     "/kalvoro-small-disk-XXXXXX";
-    if (!mkdtemp(dir.data()))
+    // One empty folder, shared by every run: each mounts its own disk on it in
+    // its own namespace, and the mount goes with the namespace when the test ends.
+    const QByteArray dir = QByteArray(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR")) +
+                           "/kalvoro-small-disk";
+    if (mkdir(dir.constData(), 0777) != 0 && errno != EEXIST)
         return;
-    if (mount("tmpfs", dir.constData(), "tmpfs", 0, "size=4m,mode=0777") != 0) {
-        rmdir(dir.constData());
+    if (mount("tmpfs", dir.constData(), "tmpfs", 0, "size=4m,mode=0777") != 0)
         return;
-    }
-    // The mount goes with the namespace when the test ends; the folder is removed then.
     smallDisk() = QString::fromLocal8Bit(dir);
     qputenv("TMPDIR", dir);
 }
