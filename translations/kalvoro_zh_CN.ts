@@ -373,6 +373,16 @@ Kalvoro has left the file as it is. Move it away to start with a new database, o
 
 Kalvoro 没有改动该文件。将它移走即可用新数据库开始，或者恢复一份完好的副本。</translation>
     </message>
+    <message>
+        <source>The database file %1 is damaged:
+%2
+
+Winners recorded now may be lost. Close Kalvoro and restore a backup copy of db.sqlite (put the copy in place of the damaged file), or move the damaged file away to start with a new database.</source>
+        <translation>数据库文件 %1 已损坏：
+%2
+
+现在记录的中奖者可能会丢失。请关闭 Kalvoro 并恢复 db.sqlite 的备份（用备份替换损坏的文件），或者把损坏的文件移走，用新数据库开始。</translation>
+    </message>
 </context>
 <context>
     <name>DrawSession</name>
@@ -393,16 +403,6 @@ Kalvoro 没有改动该文件。将它移走即可用新数据库开始，或者
         <translation>按回车键开始下一轮</translation>
     </message>
     <message>
-        <source>Save Failure!
-%1
-
-%2 (%3) has not been recorded. Try again?</source>
-        <translation>保存失败！
-%1
-
-%2（%3）没有记录下来。要重试吗？</translation>
-    </message>
-    <message>
         <source>There are %1 persons who won %2</source>
         <translation>已有 %1 人获得%2</translation>
     </message>
@@ -411,6 +411,50 @@ Kalvoro 没有改动该文件。将它移走即可用新数据库开始，或者
 The display shows an error, not winners: nothing was recorded.</source>
         <translation>保存失败！
 屏幕上显示的是错误信息而不是中奖者：没有记录任何结果。</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>正在保存……</translation>
+    </message>
+    <message>
+        <source>Not recorded - Press Enter Key to Begin Next</source>
+        <translation>未记录 - 按回车键开始下一轮</translation>
+    </message>
+    <message>
+        <source>The database is in use by another program; Kalvoro waited %1 s for it (%2).</source>
+        <translation>数据库正被另一个程序使用；Kalvoro 已等待 %1 秒（%2）。</translation>
+    </message>
+    <message>
+        <source>The database file is read-only (%1).</source>
+        <translation>数据库文件是只读的（%1）。</translation>
+    </message>
+    <message>
+        <source>The database file could not be written (%1).</source>
+        <translation>无法写入数据库文件（%1）。</translation>
+    </message>
+    <message>
+        <source>The disk is full (%1).</source>
+        <translation>磁盘已满（%1）。</translation>
+    </message>
+    <message>
+        <source>The database file cannot be opened: has it been moved or deleted? (%1)</source>
+        <translation>无法打开数据库文件：是否已被移动或删除？（%1）</translation>
+    </message>
+    <message>
+        <source>Save Failure!
+%1
+
+%2 (%3) has not been recorded. Try again?
+
+Yes: try again once the cause is put right.
+No: give up; nothing of this draw is recorded, and whoever is on screen stays in the draw.</source>
+        <translation>保存失败！
+%1
+
+%2（%3）没有记录下来。要重试吗？
+
+是：排除原因后重试。
+否：放弃；本次抽奖不记录任何结果，屏幕上的人仍留在抽奖中。</translation>
     </message>
 </context>
 <context>

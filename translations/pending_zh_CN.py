@@ -1,19 +1,10 @@
 # Chinese for texts that other branches were adding when the translation was made
-# (the draw safety, winners export and event file work). After
+# (the winners export and event file work). After
 # such a branch is merged: run the kalvoro_lupdate target, then
 #     python3 translations/fill_ts.py translations/pending_zh_CN.py translations/kalvoro_zh_CN.ts
 # and translate whatever the script still lists. Entries whose text is in the
 # .ts file are no longer needed here and can go.
 T = {
-('Database', 'The database file %1 is damaged:\n%2\n\nWinners recorded now may be lost. Close Kalvoro and restore a backup copy of db.sqlite (put the copy in place of the damaged file), or move the damaged file away to start with a new database.'): '数据库文件 %1 已损坏：\n%2\n\n现在记录的中奖者可能会丢失。请关闭 Kalvoro 并恢复 db.sqlite 的备份（用备份替换损坏的文件），或者把损坏的文件移走，用新数据库开始。',
-('DrawSession', 'Saving...'): '正在保存……',
-('DrawSession', 'Not recorded - Press Enter Key to Begin Next'): '未记录 - 按回车键开始下一轮',
-('DrawSession', 'The database is in use by another program; Kalvoro waited %1 s for it (%2).'): '数据库正被另一个程序使用；Kalvoro 已等待 %1 秒（%2）。',
-('DrawSession', 'The database file is read-only (%1).'): '数据库文件是只读的（%1）。',
-('DrawSession', 'The database file could not be written (%1).'): '无法写入数据库文件（%1）。',
-('DrawSession', 'The disk is full (%1).'): '磁盘已满（%1）。',
-('DrawSession', 'The database file cannot be opened: has it been moved or deleted? (%1)'): '无法打开数据库文件：是否已被移动或删除？（%1）',
-('DrawSession', 'Save Failure!\n%1\n\n%2 (%3) has not been recorded. Try again?\n\nYes: try again once the cause is put right.\nNo: give up; nothing of this draw is recorded, and whoever is on screen stays in the draw.'): '保存失败！\n%1\n\n%2（%3）没有记录下来。要重试吗？\n\n是：排除原因后重试。\n否：放弃；本次抽奖不记录任何结果，屏幕上的人仍留在抽奖中。',
 ('KalvoroReport', 'The workbook was cancelled.'): '工作簿已取消。',
 ('PhotoWinnersDialog', 'Writing the winners workbook with their photos...'): '正在写入带照片的中奖名单工作簿……',
 ('PhotoWinnersDialog', 'Cancel'): '取消',
