@@ -19,14 +19,8 @@ DrawSession::DrawSession(QObject* parent)
     m_rollTimer->setObjectName(QStringLiteral("rollTimer"));
     m_rollTimer->setTimerType(Qt::PreciseTimer);
     connect(m_rollTimer, &QTimer::timeout, this, &DrawSession::step);
-    // A roll step may show a quick preview; the sharp picture follows when it is ready.
-    connect(m_photoCache.get(), &PhotoCache::displayImageReady, this, [this](const QString& path) {
-        if (path != m_currentPhoto)
-            return;
-        const QImage sharp = m_photoCache->get(path);
-        if (!sharp.isNull())
-            emit photoShown(path, sharp);
-    });
+    // The stopped photo is shown at once from its roll frame; the sharp picture follows.
+    connect(m_photoCache.get(), &PhotoCache::sharpImageReady, this, &DrawSession::showSharpPhoto);
 }
 
 DrawSession::~DrawSession() {
@@ -67,6 +61,8 @@ QStringList DrawSession::listPhotoFiles(const QString& folder) {
 
 void DrawSession::rescanPhotos() {
     m_photos = listPhotoFiles(m_photoFolder);
+    // Picks are indexes into the list: those made from the old one are void.
+    m_photoCache->clearRoll();
     m_photoCache->setPhotos(m_photos, m_displaySize, m_stretch);
 }
 
@@ -117,6 +113,13 @@ void DrawSession::clearForArming() {
     forgetNothingLeft();
     if (m_mode == DrawMode::Photo) {
         shuffleRollOrder();
+        // Decoding starts now, so that the roll has frames from its first step.
+        m_photoCache->clearRoll();
+        try {
+            queuePhotoPicks(false);
+        } catch (const std::exception&) {
+            // The roll's steps pick again.
+        }
         // A stop before the first photo must not record the last draw's winner again.
         m_currentPhoto.clear();
         clearLines();
@@ -152,9 +155,10 @@ void DrawSession::stopRoll() {
     // The timer runs on: the next step sees the stop and ends the roll.
     setArmed(false);
     stopSound();
-    if (m_mode == DrawMode::Photo)
+    if (m_mode == DrawMode::Photo) {
+        m_photoCache->clearRoll();
         applyPhotoPreset();
-    else
+    } else
         applyWordPreset();
     // A winner music file that cannot be played must not cost the winner its record.
     QString soundError;
