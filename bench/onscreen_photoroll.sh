@@ -51,7 +51,7 @@ for mode in decode predecoded; do
     press "$win" space
     echo "bare $mode: $("$work/framecount" "$win" 10 $photo_rect) rss_peak_mb=$(rss_peak $pid)"
     for i in 1 2 3 4 5; do
-        echo "bare $mode stop $i: $("$work/keylat" "$win" space 2 $prompt_rect)"
+        echo "bare $mode stop $i: $("$work/keylat" "$win" space 2 300 1030 1320 40)"
         sleep 0.5
         press "$win" space
         sleep 1
@@ -61,7 +61,7 @@ for mode in decode predecoded; do
 done
 
 # A program folder of its own, and a cache folder with no previews in it.
-run_kalvoro() { # MODE(0 photo, 1 word)
+run_kalvoro() { # MODE(0 photo, 1 word) [windowed]
     rm -rf "$work/program"
     cp -r "$build/kalvoro" "$work/program"
     sed -i -e "s|^PhotoPath=.*|PhotoPath=$work/photos|" -e "s|^Mode=.*|Mode=$1|" \
@@ -69,7 +69,14 @@ run_kalvoro() { # MODE(0 photo, 1 word)
     (cd "$work/program" && XDG_CACHE_HOME="$work/cache" exec ./kalvoro >"$work/kalvoro.log" 2>&1) &
     kpid=$!
     kwin=$(window_of $kpid)
-    press "$kwin" F11
+    if [ "${2:-}" != windowed ]; then
+        press "$kwin" F11
+    else
+        # Full screen hides the control strip: the prompt is measured in a window.
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$kwin")"
+        prompt_rect="$((WIDTH * 15 / 100)) $((HEIGHT - 40)) $((WIDTH * 60 / 100)) 36"
+    fi
 }
 stop_trials() { # LABEL
     for i in 1 2 3 4 5; do
@@ -99,7 +106,6 @@ done
 echo "kalvoro cold, after ${roll_s} s: $("$work/framecount" "$kwin" 10 $photo_rect) rss_max_mb=$peak rss_peak_mb=$(rss_peak $kpid)"
 press "$kwin" space
 sleep 1
-stop_trials "kalvoro photo"
 # Let the workers make every preview, then roll again from a new start.
 for _ in $(seq 900); do
     [ "$(ls "$work/cache"/*/previews 2>/dev/null | wc -l)" -ge "$photos" ] && break
@@ -117,10 +123,13 @@ echo "kalvoro previews made: $("$work/framecount" "$kwin" 10 $photo_rect) rss_pe
 press "$kwin" space
 kill $kpid
 wait $kpid 2>/dev/null || true
+run_kalvoro 0 windowed
+stop_trials "kalvoro photo"
+kill $kpid
+wait $kpid 2>/dev/null || true
 
 echo "== Kalvoro, word mode =="
-run_kalvoro 1
-sleep 1.5
+run_kalvoro 1 windowed
 stop_trials "kalvoro word"
 kill $kpid
 wait $kpid 2>/dev/null || true
