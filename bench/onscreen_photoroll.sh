@@ -42,6 +42,8 @@ press() { # WINDOW KEY
 }
 rss_peak() { awk '/VmHWM/ {print int($2/1024)}' "/proc/$1/status"; }
 
+# STOPS_ONLY=1 measures only the stops of the program.
+if [ -z "${STOPS_ONLY:-}" ]; then
 echo "== bare Qt window =="
 for mode in decode predecoded; do
     "$build/bench/bare_photo_window" "$mode" "$work/photos" &
@@ -59,6 +61,8 @@ for mode in decode predecoded; do
     kill $pid
     wait $pid 2>/dev/null || true
 done
+
+fi
 
 # A program folder of its own, and a cache folder with no previews in it.
 run_kalvoro() { # MODE(0 photo, 1 word) [windowed]
@@ -89,6 +93,7 @@ stop_trials() { # LABEL
     done
 }
 
+if [ -z "${STOPS_ONLY:-}" ]; then
 echo "== Kalvoro, photo mode, $photos photos =="
 rm -rf "$work/cache"
 run_kalvoro 0
@@ -123,6 +128,7 @@ echo "kalvoro previews made: $("$work/framecount" "$kwin" 10 $photo_rect) rss_pe
 press "$kwin" space
 kill $kpid
 wait $kpid 2>/dev/null || true
+fi
 run_kalvoro 0 windowed
 stop_trials "kalvoro photo"
 kill $kpid

@@ -632,6 +632,13 @@ void PhotoCache::work() {
                 memoryPreview = stored->jpeg;
             diskFile = d->diskPath(job.path, stamp);
         }
+        // Warming a photo whose preview is on disk already has nothing to do:
+        // thousands of them are not read back at every start.
+        if (job.kind == JobKind::Preview && !diskFile.isEmpty() && QFile::exists(diskFile)) {
+            std::unique_lock lock(d->mutex);
+            d->busy.remove(job.path);
+            continue;
+        }
 
         QString error;
         QImage image;    // the display image or the roll's frame

@@ -162,8 +162,6 @@ void MainWindow::connectSession() {
     connect(m_session, &DrawSession::promptChanged, this, [this](const QString& text) {
         m_strip->promptLabel()->setText(text);
         m_strip->promptLabel()->repaint();
-        // Out to the screen now, not after the rest of the stop (the record waits on the disk).
-        QGuiApplication::sync();
     });
     connect(m_session, &DrawSession::captionChanged, this, &QWidget::setWindowTitle);
     connect(m_session, &DrawSession::stateChanged, this, [this](DrawSession::State state) {
