@@ -2,6 +2,7 @@
 // as calls, the store and the session's signals afterwards.
 #include "core/data/Database.h"
 #include "core/draw/DrawSession.h"
+#include "core/media/PhotoLoader.h"
 #include "core/media/SoundPlayer.h"
 #include "core/settings/ProgramSettings.h"
 #include "support/DatabaseFaults.h"
@@ -84,9 +85,13 @@ struct Rig {
         session.setPrizeClass(cls);
     }
 
+    // Roll steps, each once the frames decoded ahead are made (a step shows only
+    // what is ready).
     void ticks(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            QVERIFY(session.photoCache()->waitForIdle(20000));
             session.step();
+        }
     }
     // Space, as the program does it; a stop is recorded on the save thread, and
     // the test goes on once it is recorded or given up.
@@ -139,6 +144,8 @@ private slots:
     void nothingLeftInPhotoMode_data();
     void nothingLeftInPhotoMode();
     void lastPhotoWonIsNotNothingLeftAfterTheStop();
+    void decodedAheadButWonOrDeletedIsNeverShown();
+    void theStoppedPhotoIsTheOneOnScreenAndSharpensLater();
 };
 
 void TestDrawSession::photoDraw_data() {
@@ -1135,3 +1142,63 @@ void TestDrawSession::lastPhotoWonIsNotNothingLeftAfterTheStop() {
 
 QTEST_GUILESS_MAIN(TestDrawSession)
 #include "tst_drawsession.moc"
+
+void TestDrawSession::decodedAheadButWonOrDeletedIsNeverShown() {
+    Rig r;
+    const QStringList paths = r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(12));
+    r.start(photoIni(r.program.path(QStringLiteral("photos"))));
+    r.session.arm();
+    r.session.startOrStop();
+    QSet<QString> gone;
+    for (int round = 0; round < 4; ++round) {
+        // Frames of the next picks are made; some of their photos now win
+        // elsewhere or leave the folder before the roll reaches them.
+        QVERIFY(r.session.photoCache()->waitForIdle(20000));
+        const QString won = paths.at(round * 3);
+        const QString deleted = paths.at(round * 3 + 1);
+        r.program.sql(TestSql::InsertPhotoWinner, {won, QFileInfo(won).fileName(), cls});
+        QVERIFY(QFile::remove(deleted));
+        gone << won << deleted;
+        const qsizetype from = r.shown.size();
+        r.ticks(8);
+        for (const QString& p : r.shownFrom(from))
+            QVERIFY2(!gone.contains(p), qPrintable(p));
+    }
+    QVERIFY(!r.shown.isEmpty());
+    r.startOrStop();
+    const QString winner = r.session.currentPhoto();
+    QVERIFY(!gone.contains(winner));
+    QVERIFY(QFileInfo(winner).isFile());
+    QCOMPARE(r.program.count(TestSql::CountPhotoWins, {winner}), 1);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize where class=?"), {cls}), 5);
+}
+
+void TestDrawSession::theStoppedPhotoIsTheOneOnScreenAndSharpensLater() {
+    Rig r;
+    r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(6), QSize(1600, 1200));
+    r.start(photoIni(r.program.path(QStringLiteral("photos"))));
+    r.session.setDisplaySize(QSize(1000, 750));
+    for (int draw = 0; draw < 3; ++draw) {
+        r.session.arm();
+        r.session.startOrStop();
+        r.ticks(4);
+        const qsizetype before = r.shown.size();
+        QVERIFY(before > 0);
+        const QString onScreen = last(r.shown);
+        r.startOrStop();
+        // What the display shows at the stop is what is recorded, at once.
+        QCOMPARE(r.session.currentPhoto(), onScreen);
+        QCOMPARE(last(r.shown), onScreen);
+        QCOMPARE(r.recorded.last().at(1).toStringList(),
+                 QStringList{QFileInfo(onScreen).fileName()});
+        QCOMPARE(r.program.count(TestSql::CountPhotoWins, {onScreen}), 1);
+        // The sharp picture of that same photo follows from a worker.
+        QTRY_VERIFY_WITH_TIMEOUT(r.shown.size() > before &&
+                                     r.shown.last().at(1).value<QImage>().size() ==
+                                         QSize(1000, 750),
+                                 20000);
+        QCOMPARE(last(r.shown), onScreen);
+        r.ticks(2);
+    }
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 3);
+}

@@ -4,6 +4,7 @@
 #include "formats/ExifReader.h"
 #include "support/JpegFixtures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -328,26 +329,36 @@ private slots:
 
     void cacheWarmsEveryPhotoAndHitsAfterwards() {
         const QStringList paths = writePhotos(4, QSize(800, 600));
+        QTemporaryDir folder;
         PhotoCache cache;
+        cache.setPreviewFolder(folder.path());
         cache.setPhotos(paths, QSize(400, 400));
         QVERIFY(cache.waitForIdle(20000));
-        QCOMPARE(cache.displayImageCount(), 4);
+        // Warming makes previews, kept in memory and on disk; display images only on demand.
+        QCOMPARE(cache.displayImageCount(), 0);
         QCOMPARE(cache.previewCount(), 4);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 4);
+        for (const QString& p : paths)
+            QCOMPARE(cache.get(p).size(), QSize(480, 360));
+        QCOMPARE(cache.counters().previewHits, 4);
+        QCOMPARE(cache.counters().directLoads, 0);
+        // get() asked for the display images meanwhile.
+        QVERIFY(cache.waitForIdle(20000));
         for (const QString& p : paths)
             QCOMPARE(cache.get(p).size(), QSize(400, 300));
         QCOMPARE(cache.counters().displayHits, 4);
-        QCOMPARE(cache.counters().directLoads, 0);
     }
 
     void aMissShowsAPreviewAndTheDisplayImageFollows() {
         const QString path = writePhotos(1, QSize(1600, 1200)).first();
         PhotoCache cache;
+        cache.setPreviewFolder(QString());
         cache.setPhotos({}, QSize(800, 600));
         QSignalSpy ready(&cache, &PhotoCache::displayImageReady);
 
         // Nothing stored: a quick small picture now, the display image queued.
         const QImage first = cache.get(path);
-        QCOMPARE(first.size(), QSize(400, 300));
+        QCOMPARE(first.size(), QSize(480, 360));
         QCOMPARE(cache.counters().directLoads, 1);
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 20000);
         QCOMPARE(ready.first().first().toString(), path);
@@ -355,35 +366,49 @@ private slots:
         QCOMPARE(cache.counters().displayHits, 1);
         QVERIFY(cache.hasPreview(path));
 
-        // With no room for display images, the stored preview is what a tick gets.
+        // With no room for display images, the stored preview is what get() gives.
         cache.setMemoryLimit(1 << 20);
         QVERIFY(!cache.hasDisplayImage(path));
         QVERIFY(cache.hasPreview(path));
-        QCOMPARE(cache.get(path).size(), QSize(400, 300));
+        QCOMPARE(cache.get(path).size(), QSize(480, 360));
         QCOMPARE(cache.counters().previewHits, 1);
         QVERIFY(cache.waitForIdle(20000));
         QVERIFY(!cache.hasDisplayImage(path));
     }
 
-    void aCameraThumbnailPreviewIsReplacedByABetterOne() {
+    void rollPreviewsTakeOnlyALargeEnoughCameraThumbnail_data() {
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::addColumn<bool>("taken");
+        // A camera's usual 160 pixels would blur the roll: the photo is decoded instead.
+        QTest::newRow("160x80, too small") << QSize(160, 80) << false;
+        QTest::newRow("480x240") << QSize(480, 240) << true;
+    }
+
+    void rollPreviewsTakeOnlyALargeEnoughCameraThumbnail() {
+        QFETCH(QSize, thumbnail);
+        QFETCH(bool, taken);
+        // The thumbnail is a flat grey, unlike the photo, so the frame tells which was used.
         const QImage photo = Fixtures::Quadrants(QSize(1600, 800));
-        const QByteArray thumb = Fixtures::EncodeJpeg(photo.scaled(160, 80));
-        const QString path = m_dir.filePath(QStringLiteral("camera.jpg"));
-        QVERIFY(
-            Fixtures::WriteFile(path, Fixtures::WithExif(Fixtures::EncodeJpeg(photo), 1, thumb)));
+        QImage grey(thumbnail, QImage::Format_RGB32);
+        grey.fill(QColor(128, 128, 128));
+        const QString path = m_dir.filePath(QStringLiteral("camera-%1.jpg").arg(thumbnail.width()));
+        QVERIFY(Fixtures::WriteFile(
+            path, Fixtures::WithExif(Fixtures::EncodeJpeg(photo), 1, Fixtures::EncodeJpeg(grey))));
         PhotoCache cache;
-        cache.setMemoryLimit(1 << 20); // no room for a display image of 800x400
-        cache.setPhotos({path}, QSize(800, 800));
+        cache.setPreviewFolder(QString());
+        cache.setPhotos({}, QSize(480, 480));
+        cache.queueRollPhoto(path, 0);
         QVERIFY(cache.waitForIdle(20000));
-        // Warming took the camera's thumbnail: quick, but small.
-        QCOMPARE(cache.get(path).size(), QSize(160, 80));
-        // The display decode that get() queued leaves a preview of the full size.
-        QVERIFY(cache.waitForIdle(20000));
-        const QImage better = cache.get(path);
-        QCOMPARE(better.size(), QSize(400, 200));
-        QCOMPARE(Corners(better),
-                 (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
-        QCOMPARE(cache.counters().previewHits, 2);
+        const auto frame = cache.takeRollFrame();
+        QVERIFY(frame && frame->current);
+        QCOMPARE(frame->image.size(), QSize(480, 240));
+        const QRgb middle = frame->image.pixel(120, 60);
+        const bool grey128 =
+            std::abs(qRed(middle) - 128) < 10 && std::abs(qGreen(middle) - 128) < 10;
+        QCOMPARE(grey128, taken);
+        if (!taken)
+            QCOMPARE(Corners(frame->image),
+                     (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
     }
 
     void theLeastRecentlyUsedGoFirstUnderTheCap() {
@@ -415,26 +440,28 @@ private slots:
         QVERIFY(cache.memoryUsed() <= cache.memoryLimit());
     }
 
-    void warmingStopsWhenTheCapIsReached() {
-        // Smooth pictures, so that eight small previews fit in their eighth.
-        const QStringList paths = writePhotos(8, QSize(200, 150), 0);
-        const qint64 image = 200 * 150 * 4;
+    void warmingKeepsPreviewsUnderTheirShareOfTheCap() {
+        const QStringList paths = writePhotos(8, QSize(800, 600));
         PhotoCache cache;
-        const qint64 limit = (image * 7 / 2) * 8 / 7;
+        cache.setPreviewFolder(QString());
+        // Room in the previews' eighth for about three of these grainy previews.
+        const qint64 limit = 8 * 3 * 20 * 1024;
         cache.setMemoryLimit(limit);
-        cache.setPhotos(paths, QSize(200, 150));
+        cache.setPhotos(paths, QSize(400, 300));
         QVERIFY(cache.waitForIdle(20000));
-        QCOMPARE(cache.displayImageCount(), 3);
-        QCOMPARE(cache.previewCount(), 8);
-        QVERIFY(cache.memoryUsed() <= limit);
-        // Warming never pushed out the first photos for later ones.
-        QVERIFY(cache.hasDisplayImage(paths[0]));
+        QVERIFY(cache.previewCount() < 8);
+        QVERIFY(cache.previewCount() >= 1);
+        QCOMPARE(cache.displayImageCount(), 0);
+        QVERIFY(cache.memoryUsed() <= limit / 8);
     }
 
     void aChangedFileIsDecodedAnew() {
         const QString path = writePhoto(Fixtures::PhotoLike(QSize(800, 600), 1));
         PhotoCache cache;
+        cache.setPreviewFolder(QString());
         cache.setPhotos({path}, QSize(400, 400));
+        QVERIFY(cache.waitForIdle(20000));
+        QCOMPARE(cache.get(path).size(), QSize(480, 360));
         QVERIFY(cache.waitForIdle(20000));
         QCOMPARE(cache.get(path).size(), QSize(400, 300));
         // Replaced by a portrait: the stored landscape must not come back.
@@ -470,6 +497,116 @@ private slots:
         }
         QVERIFY(cache.waitForIdle(60000));
         QVERIFY(cache.memoryUsed() <= limit);
+    }
+
+    void rollFramesComeInTheOrderQueuedAtTheDisplaySize() {
+        // A slow 12-megapixel photo first: the quicker ones behind it wait their turn.
+        QStringList paths{writePhoto(Fixtures::PhotoLike(QSize(4000, 3000), 3))};
+        paths += writePhotos(3, QSize(640, 480));
+        paths.append(writePhoto(Fixtures::PhotoLike(QSize(300, 400), 4)));
+        PhotoCache cache;
+        cache.setPreviewFolder(QString());
+        cache.setThreadCount(2);
+        cache.setPhotos({}, QSize(800, 600));
+        for (int i = 0; i < paths.size(); ++i)
+            cache.queueRollPhoto(paths.at(i), i);
+        QCOMPARE(cache.rollQueueLength(), 5);
+        QVERIFY(cache.waitForIdle(30000));
+        const QList<QSize> sizes{QSize(800, 600), QSize(800, 600), QSize(800, 600), QSize(800, 600),
+                                 QSize(450, 600)};
+        for (int i = 0; i < paths.size(); ++i) {
+            const auto frame = cache.takeRollFrame();
+            QVERIFY(frame);
+            QCOMPARE(frame->tag, i);
+            QCOMPARE(frame->path, paths.at(i));
+            QVERIFY(frame->current);
+            QCOMPARE(frame->image.size(), sizes.at(i));
+        }
+        QVERIFY(!cache.takeRollFrame());
+        QCOMPARE(cache.counters().rollDecoded, 5);
+    }
+
+    void clearedPicksAreNotDecodedNorShownLate() {
+        const QStringList paths = writePhotos(6, QSize(2000, 1500));
+        PhotoCache cache;
+        cache.setPreviewFolder(QString());
+        cache.setThreadCount(1);
+        cache.setPhotos({}, QSize(640, 480));
+        for (int i = 0; i < paths.size(); ++i)
+            cache.queueRollPhoto(paths.at(i), i);
+        cache.clearRoll();
+        cache.queueRollPhoto(paths.first(), 99);
+        QVERIFY(cache.waitForIdle(30000));
+        // Only the pick queued after the clear comes out; what was cleared never does.
+        const auto frame = cache.takeRollFrame();
+        QVERIFY(frame);
+        QCOMPARE(frame->tag, 99);
+        QVERIFY(!cache.takeRollFrame());
+        QCOMPARE(cache.rollQueueLength(), 0);
+        // The one worker can have started at most one cleared pick.
+        const PhotoCache::Counters counters = cache.counters();
+        QVERIFY2(counters.rollCancelled >= 5, qPrintable(QString::number(counters.rollCancelled)));
+        QVERIFY(counters.rollDecoded + counters.rollFromPreview <= 2);
+    }
+
+    void aFrameOfADeletedOrReplacedPhotoIsNotCurrent() {
+        const QStringList paths = writePhotos(3, QSize(640, 480));
+        PhotoCache cache;
+        cache.setPreviewFolder(QString());
+        cache.setPhotos({}, QSize(320, 240));
+        for (int i = 0; i < paths.size(); ++i)
+            cache.queueRollPhoto(paths.at(i), i);
+        QVERIFY(cache.waitForIdle(20000));
+        QVERIFY(QFile::remove(paths.at(0)));
+        QVERIFY(Fixtures::WriteFile(paths.at(1),
+                                    Fixtures::EncodeJpeg(Fixtures::Quadrants(QSize(200, 300)))));
+        const QList<bool> current{false, false, true};
+        for (int i = 0; i < paths.size(); ++i) {
+            const auto frame = cache.takeRollFrame();
+            QVERIFY(frame);
+            QCOMPARE(frame->current, current.at(i));
+        }
+    }
+
+    void previewsOnDiskServeTheNextStart() {
+        const QStringList paths = writePhotos(4, QSize(1600, 1200));
+        QTemporaryDir folder;
+        {
+            PhotoCache first;
+            first.setPreviewFolder(folder.path());
+            first.setPhotos(paths, QSize(800, 600));
+            QVERIFY(first.waitForIdle(30000));
+        }
+        // An edited photo has another size and time: its old preview is not used.
+        QVERIFY(Fixtures::WriteFile(paths.at(3),
+                                    Fixtures::EncodeJpeg(Fixtures::Quadrants(QSize(1200, 1600)))));
+        PhotoCache next;
+        next.setPreviewFolder(folder.path());
+        next.setPhotos({}, QSize(800, 600));
+        for (int i = 0; i < paths.size(); ++i)
+            next.queueRollPhoto(paths.at(i), i);
+        QVERIFY(next.waitForIdle(30000));
+        QCOMPARE(next.counters().rollFromPreview, 3);
+        QCOMPARE(next.counters().rollDecoded, 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(next.takeRollFrame()->image.size(), QSize(800, 600));
+        const auto edited = next.takeRollFrame();
+        QCOMPARE(edited->image.size(), QSize(450, 600));
+        QCOMPARE(Corners(edited->image),
+                 (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+    }
+
+    void aSharpRequestBringsTheDisplaySize() {
+        const QString path = writePhoto(Fixtures::PhotoLike(QSize(4000, 3000), 8));
+        PhotoCache cache;
+        cache.setPreviewFolder(QString());
+        cache.setPhotos({}, QSize(1440, 1080));
+        QSignalSpy sharp(&cache, &PhotoCache::sharpImageReady);
+        cache.requestSharp(path);
+        QTRY_COMPARE_WITH_TIMEOUT(sharp.count(), 1, 30000);
+        QCOMPARE(sharp.first().at(0).toString(), path);
+        QCOMPARE(sharp.first().at(1).value<QImage>().size(), QSize(1440, 1080));
+        QVERIFY(cache.hasDisplayImage(path));
     }
 
     void destroyingABusyCacheWaitsForItsWorkers() {

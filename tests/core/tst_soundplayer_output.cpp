@@ -100,6 +100,8 @@ private slots:
         player.play(file, true);
         QTRY_VERIFY_WITH_TIMEOUT(player.runCount() >= 4, 5000);
         player.stop();
+        // stop() silences the device at once; its file is complete once it is closed.
+        SoundPlayer::waitForClosedDevices();
         const int runs = player.runCount();
         const int sounding = soundingFrames();
         QVERIFY2(sounding >= framesFor(44100, 100) * (runs - 1) &&
@@ -116,6 +118,7 @@ private slots:
         player.play(file, true);
         QTest::qWait(400);
         player.stop();
+        SoundPlayer::waitForClosedDevices();
         const qint64 size = QFileInfo(m_output).size();
         const int sounding = soundingFrames();
         QVERIFY2(sounding > framesFor(44100, 200) && sounding < framesFor(44100, 600),

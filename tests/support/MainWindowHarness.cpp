@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/draw/DrawSession.h"
+#include "core/media/PhotoLoader.h"
 #include "ui/common/SkinData.h"
 #include "ui/main/ControlStrip.h"
 #include "ui/main/DisplayWidgets.h"
@@ -68,8 +69,11 @@ void MainWindowHarness::space() {
 }
 
 void MainWindowHarness::ticks(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        // A photo step shows only frames already made: let the workers make them.
+        QVERIFY(session()->photoCache()->waitForIdle(20000));
         session()->step();
+    }
 }
 
 DrawSession* MainWindowHarness::session() const {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -28,6 +29,8 @@ void copyTree(const QString& from, const QString& to) {
 } // namespace
 
 TempProgram::TempProgram() {
+    // The photo previews a test makes go to the test cache, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QDir root(m_dir.path());
     root.mkpath(QStringLiteral("program"));
     root.mkpath(QStringLiteral("current"));

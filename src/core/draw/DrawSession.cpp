@@ -26,14 +26,8 @@ DrawSession::DrawSession(QObject* parent)
     m_rollTimer->setObjectName(QStringLiteral("rollTimer"));
     m_rollTimer->setTimerType(Qt::PreciseTimer);
     connect(m_rollTimer, &QTimer::timeout, this, &DrawSession::step);
-    // A roll step may show a quick preview; the sharp picture follows when it is ready.
-    connect(m_photoCache.get(), &PhotoCache::displayImageReady, this, [this](const QString& path) {
-        if (path != m_currentPhoto)
-            return;
-        const QImage sharp = m_photoCache->get(path);
-        if (!sharp.isNull())
-            emit photoShown(path, sharp);
-    });
+    // The stopped photo is shown at once from its roll frame; the sharp picture follows.
+    connect(m_photoCache.get(), &PhotoCache::sharpImageReady, this, &DrawSession::showSharpPhoto);
 }
 
 DrawSession::~DrawSession() {
@@ -77,6 +71,8 @@ QStringList DrawSession::listPhotoFiles(const QString& folder) {
 
 void DrawSession::rescanPhotos() {
     m_photos = listPhotoFiles(m_photoFolder);
+    // Picks are indexes into the list: those made from the old one are void.
+    m_photoCache->clearRoll();
     m_photoCache->setPhotos(m_photos, m_displaySize, m_stretch);
 }
 
@@ -151,6 +147,13 @@ void DrawSession::clearForArming() {
         shuffleRollOrder();
         // The winners may have changed in a winners window since the last draw.
         refreshWonPhotos();
+        // Decoding starts now, so that the roll has frames from its first step.
+        m_photoCache->clearRoll();
+        try {
+            queuePhotoPicks(false);
+        } catch (const std::exception&) {
+            // The roll's steps pick again.
+        }
         // A stop before the first photo must not record the last draw's winner again.
         m_currentPhoto.clear();
         clearLines();
@@ -204,6 +207,8 @@ void DrawSession::stopRoll() {
     // The timer runs on: the next step sees the stop and ends the roll.
     setArmed(false);
     stopSound();
+    if (m_mode == DrawMode::Photo)
+        m_photoCache->clearRoll();
     // A winner music file that cannot be played must not cost the winner its record.
     QString soundError;
     try {
@@ -270,7 +275,7 @@ void DrawSession::saveFinished() {
             m_wonPhotos.insert(photoKey(outcome.photo));
             // The roll showed a quick decode; the winner deserves the sharp one.
             if (outcome.presetImage.isNull())
-                showPhoto(m_currentPhoto, true);
+                m_photoCache->requestSharp(m_currentPhoto);
         }
         emit winnersRecorded(prizeClass, names);
         // Only a recorded winner is announced.
@@ -280,7 +285,7 @@ void DrawSession::saveFinished() {
     }
     if (m_saveRequest.mode == DrawMode::Photo && outcome.presetImage.isNull() &&
         !m_currentPhoto.isEmpty())
-        showPhoto(m_currentPhoto, true);
+        m_photoCache->requestSharp(m_currentPhoto);
     // Nothing was on show to record.
     if (outcome.error.isEmpty() || names.isEmpty()) {
         endSave(Prompt::Next);

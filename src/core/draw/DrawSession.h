@@ -171,6 +171,11 @@ private:
     // Photo mode.
     void shuffleRollOrder();
     void rollPhotoStep();
+    // The next photo of the roll order that exists and has not won; -1 when a
+    // step's worth of tries found none.
+    int nextPhotoPick();
+    // Keeps the cache decoding the roll's next picks.
+    void queuePhotoPicks(bool sayIfNone);
     // After a step found no free photo among its tries: whether any is free at all.
     void checkPhotosLeft();
     bool anyPhotoFree();
@@ -184,7 +189,7 @@ private:
     // ever read, every photo counts as won, so the roll never shows a winner twice.
     bool isPhotoWon(const QString& file);
     void refreshWonPhotos();
-    void showPhoto(const QString& path, bool sharp);
+    void showSharpPhoto(const QString& path, const QImage& image);
     PhotoWinnerStore& photoWinners();
 
     // Word mode.

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 constexpr int MaxRejectedTries = 10;
 }
@@ -27,6 +29,44 @@ void DrawSession::shuffleRollOrder() {
     m_photoWinners.reset();
 }
 
+int DrawSession::nextPhotoPick() {
+    const int count = static_cast<int>(m_photos.size());
+    int rejected = 0;
+    for (;;) {
+        if (m_rollCursor < 0 || m_rollCursor >= static_cast<int>(m_rollOrder.size()))
+            throw KalvoroError(
+                QCoreApplication::translate("PhotoDraw", "roll position out of range"));
+        const int k = m_rollOrder[static_cast<size_t>(m_rollCursor)];
+        if (k < 0 || k >= count)
+            throw KalvoroError(
+                QCoreApplication::translate("PhotoDraw", "photo index out of range"));
+        const QString& p = m_photos.at(k);
+        if (QFileInfo(p).isFile() && !isPhotoWon(p)) {
+            m_rollCursor = (m_rollCursor + 1) % count;
+            shuffleRollOrder();
+            return k;
+        }
+        if (rejected > MaxRejectedTries)
+            return -1;
+        ++rejected;
+        m_rollCursor = (m_rollCursor + 1) % count;
+    }
+}
+
+void DrawSession::queuePhotoPicks(bool sayIfNone) {
+    // Picks are made in the roll's order and shown in it: a photo that is slow
+    // to decode is not passed over for a quicker one, so every photo keeps its chance.
+    while (m_photoCache->rollQueueLength() < PhotoCache::RollDepth) {
+        const int k = nextPhotoPick();
+        if (k < 0) {
+            if (sayIfNone)
+                checkPhotosLeft();
+            return;
+        }
+        m_photoCache->queueRollPhoto(m_photos.at(k), k);
+    }
+}
+
 void DrawSession::rollPhotoStep() {
     const int count = static_cast<int>(m_photos.size());
     if (count == 0) {
@@ -35,43 +75,32 @@ void DrawSession::rollPhotoStep() {
         return;
     }
     try {
-        int rejected = 0;
-        for (;;) {
-            if (m_rollCursor < 0 || m_rollCursor >= static_cast<int>(m_rollOrder.size()))
-                throw KalvoroError(
-                    QCoreApplication::translate("PhotoDraw", "roll position out of range"));
-            const int k = m_rollOrder[static_cast<size_t>(m_rollCursor)];
-            if (k < 0 || k >= count)
-                throw KalvoroError(
-                    QCoreApplication::translate("PhotoDraw", "photo index out of range"));
-            const QString& p = m_photos.at(k);
-            const bool free = QFileInfo(p).isFile() && !isPhotoWon(p);
-            if (free) {
-                if (!m_armed) {
-                    m_rollTimer->stop();
-                    return;
-                }
-                // A photo that cannot be decoded can never be shown, so it cannot win:
-                // it is passed over like a missing file instead of stalling the roll.
-                const QImage image = m_photoCache->get(p);
-                if (!image.isNull()) {
-                    m_currentPhoto = p;
-                    emit photoShown(p, image);
-                    emit captionChanged(QFileInfo(p).fileName() + QLatin1Char(' ') +
-                                        QString::number(k));
-                    m_rollCursor = (m_rollCursor + 1) % count;
-                    shuffleRollOrder();
-                    // The next step most likely shows this one; decode it meanwhile.
-                    m_photoCache->prefetch(m_photos.at(m_rollOrder[size_t(m_rollCursor)]));
-                    return;
-                }
-            }
-            if (rejected > MaxRejectedTries) {
-                checkPhotosLeft();
+        if (!m_armed) {
+            // Stopped: the picks made ahead are not needed any more; the timer
+            // ends at the first step that reaches a free photo.
+            m_photoCache->clearRoll();
+            if (nextPhotoPick() >= 0)
+                m_rollTimer->stop();
+            return;
+        }
+        queuePhotoPicks(true);
+        for (int tries = 0; tries <= MaxRejectedTries + 1; ++tries) {
+            // The next pick's frame is still being made: the screen keeps its photo.
+            std::optional<PhotoCache::RollFrame> frame = m_photoCache->takeRollFrame();
+            if (!frame)
                 return;
-            }
-            ++rejected;
-            m_rollCursor = (m_rollCursor + 1) % count;
+            queuePhotoPicks(true);
+            // A pick deleted, replaced or won since it was made, or one that cannot
+            // be decoded, is passed over: it cannot be shown, so it cannot win.
+            const int k = frame->tag;
+            if (!frame->current || k < 0 || k >= count || m_photos.at(k) != frame->path ||
+                isPhotoWon(frame->path))
+                continue;
+            m_currentPhoto = frame->path;
+            emit photoShown(frame->path, frame->image);
+            emit captionChanged(QFileInfo(frame->path).fileName() + QLatin1Char(' ') +
+                                QString::number(k));
+            return;
         }
     } catch (const std::exception&) {
         // A failing step starts afresh at the next one.
@@ -139,9 +168,8 @@ QString DrawSession::photoKey(const QString& file) {
     return folded;
 }
 
-void DrawSession::showPhoto(const QString& path, bool sharp) {
-    const QImage image =
-        sharp ? LoadPhotoForDisplay(path, m_displaySize, m_stretch) : m_photoCache->get(path);
-    if (!image.isNull())
+void DrawSession::showSharpPhoto(const QString& path, const QImage& image) {
+    // Only while the stopped photo is still on show.
+    if (!m_armed && path == m_currentPhoto)
         emit photoShown(path, image);
 }

@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -24,11 +28,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 // Requests of the roll that are not reached in time are dropped, oldest first.
 constexpr std::size_t MaxDemand = 4;
 constexpr int PreviewQuality = 85;
+// A preview of another making (size, quality, orientation rules) gets another name.
+constexpr char PreviewVersion[] = "kalvoro-preview-1";
+// Camera thumbnails smaller than this make a roll look blurred: decode instead.
+constexpr int MinRollThumbnailSide = 320;
 
 void setError(QString* error, const QString& path, const QString& reason) {
     if (error)
@@ -41,13 +52,13 @@ struct Preview {
     int side = 0; // the longer side in pixels
 };
 
-Preview makePreview(const QImage& image) {
+// `image` is already at most the preview size, or is a display image to shrink to `side`.
+Preview makePreview(const QImage& image, int side) {
     if (image.isNull())
         return {};
     const QImage small =
-        image.width() > PhotoCache::PreviewSide || image.height() > PhotoCache::PreviewSide
-            ? image.scaled(PhotoCache::PreviewSide, PhotoCache::PreviewSide, Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation)
+        image.width() > side || image.height() > side
+            ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             : image;
     Preview preview;
     QBuffer buffer(&preview.jpeg);
@@ -155,13 +166,23 @@ struct Failure {
     QString error;
 };
 
+enum class JobKind { Roll, Sharp, Display, Preview };
+
 struct Job {
+    JobKind kind = JobKind::Preview;
     QString path;
-    bool display = false;
-    bool warm = false;
+    quint64 rollId = 0;
     QSize target;
     bool stretch = false;
     quint64 generation = 0;
+};
+
+struct RollEntry {
+    quint64 id = 0;
+    PhotoCache::RollFrame frame;
+    Stamp stamp;
+    bool started = false;
+    bool done = false;
 };
 
 void lowerThisThreadsPriority() {
@@ -170,6 +191,35 @@ void lowerThisThreadsPriority() {
     // per-thread nice value does, and keeps decoding out of the tick's way.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
+}
+
+void keepLargeImagesOutOfTheHeap() {
+#ifdef __GLIBC__
+    // Frames and decodes are megabytes each, allocated on one thread and freed on
+    // another. glibc raises its mmap threshold after the first such free and then
+    // serves them from per-thread heaps, which grow and never shrink: fixed, they
+    // are mapped and given back whole.
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 512 * 1024); });
+#endif
+}
+
+// The picture as the roll shows it: the preview brought to the display size on
+// the worker, so that the UI thread only copies it to the screen.
+QImage frameFrom(const QImage& preview, QSize target, bool stretch) {
+    const QSize shown = DisplaySizeFor(preview.size(), target, stretch);
+    if (preview.isNull() || shown == preview.size())
+        return preview;
+    QImage frame(shown, preview.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                  : QImage::Format_RGB32);
+    if (frame.isNull())
+        return {};
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), shown), preview);
+    painter.end();
+    return frame;
 }
 } // namespace
 
@@ -185,13 +235,17 @@ struct PhotoCache::Private {
     qint64 limit = DefaultMemoryLimit;
     QSize target;
     bool stretch = false;
+    QString folder; // previews on disk; empty for none
+    bool folderMade = false;
     // Results of decodes started before the last setPhotos() or clear() are dropped.
     quint64 generation = 0;
 
+    std::deque<RollEntry> roll; // oldest first
+    quint64 nextRollId = 0;
+    std::deque<QString> sharp;
     std::deque<QString> demand; // newest last
     QSet<QString> notify;       // get() gave these smaller than wanted
     std::deque<QString> warmPreviews;
-    std::deque<QString> warmDisplays;
     QHash<QString, bool> busy; // being decoded; true for a display decode
     int threads = 1;
     int running = 0;
@@ -200,11 +254,22 @@ struct PhotoCache::Private {
 
     qint64 previewLimit() const { return limit / 8; }
     qint64 displayLimit() const { return limit - previewLimit(); }
-    qint64 displayEstimate() const {
-        return target.isEmpty() ? 0 : qint64(target.width()) * target.height() * 4;
-    }
     bool hasWork() const {
-        return !demand.empty() || !warmPreviews.empty() || !warmDisplays.empty();
+        return !sharp.empty() || rollWaiting() != nullptr || !demand.empty() ||
+               !warmPreviews.empty();
+    }
+    RollEntry* rollWaiting() {
+        for (RollEntry& entry : roll)
+            if (!entry.started)
+                return &entry;
+        return nullptr;
+    }
+    const RollEntry* rollWaiting() const { return const_cast<Private*>(this)->rollWaiting(); }
+    RollEntry* rollEntry(quint64 id) {
+        for (RollEntry& entry : roll)
+            if (entry.id == id)
+                return &entry;
+        return nullptr;
     }
 
     void queueDemand(const QString& path, bool announce) {
@@ -226,15 +291,28 @@ struct PhotoCache::Private {
         job.target = target;
         job.stretch = stretch;
         job.generation = generation;
+        // The stopped photo first, then the roll in its order, then what get()
+        // wanted, then previews for later.
+        if (!sharp.empty()) {
+            job.kind = JobKind::Sharp;
+            job.path = sharp.front();
+            sharp.pop_front();
+            return true;
+        }
+        if (RollEntry* entry = rollWaiting()) {
+            entry->started = true;
+            job.kind = JobKind::Roll;
+            job.path = entry->frame.path;
+            job.rollId = entry->id;
+            return true;
+        }
         while (!demand.empty()) {
             job.path = demand.back();
             demand.pop_back();
-            // A preview being made for it does not hold the display decode back.
             if (display.contains(job.path) || failed.contains(job.path) ||
                 busy.value(job.path, false))
                 continue;
-            job.display = true;
-            job.warm = false;
+            job.kind = JobKind::Display;
             busy.insert(job.path, true);
             return true;
         }
@@ -243,44 +321,49 @@ struct PhotoCache::Private {
             warmPreviews.pop_front();
             if (previews.contains(job.path) || failed.contains(job.path) || busy.contains(job.path))
                 continue;
-            job.display = false;
-            job.warm = true;
+            job.kind = JobKind::Preview;
             busy.insert(job.path, false);
             return true;
         }
-        while (!warmDisplays.empty()) {
-            // Warming never pushes out what is stored: it stops once the store is full.
-            if (display.total() + displayEstimate() > displayLimit()) {
-                warmDisplays.clear();
-                break;
-            }
-            job.path = warmDisplays.front();
-            warmDisplays.pop_front();
-            if (display.contains(job.path) || failed.contains(job.path) || busy.contains(job.path))
-                continue;
-            job.display = true;
-            job.warm = true;
-            busy.insert(job.path, true);
-            return true;
-        }
         return false;
+    }
+
+    // Called with the lock held.
+    QString diskPath(const QString& path, const Stamp& stamp) {
+        if (folder.isEmpty() || stamp.size < 0)
+            return {};
+        if (!folderMade)
+            folderMade = QDir().mkpath(folder);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(path.toUtf8());
+        hash.addData(QStringLiteral("\n%1\n%2\n").arg(stamp.size).arg(stamp.modified).toUtf8());
+        hash.addData(QByteArrayView(PreviewVersion));
+        return folder + QLatin1Char('/') + QString::fromLatin1(hash.result().toHex()) +
+               QStringLiteral(".jpg");
     }
 };
 
 PhotoCache::PhotoCache(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     setObjectName(QStringLiteral("PhotoCache"));
-    d->threads = QThread::idealThreadCount() > 2 ? 2 : 1;
+    keepLargeImagesOutOfTheHeap();
+    // Both cores on a two-core machine: the workers run niced, so the UI thread
+    // and the display server still come first.
+    d->threads = std::clamp(QThread::idealThreadCount(), 1, 2);
     d->pool.setMaxThreadCount(d->threads);
     d->pool.setThreadPriority(QThread::LowPriority);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty())
+        d->folder = cache + QStringLiteral("/previews");
 }
 
 PhotoCache::~PhotoCache() {
     {
         std::unique_lock lock(d->mutex);
         d->stopping = true;
+        d->roll.clear();
+        d->sharp.clear();
         d->demand.clear();
         d->warmPreviews.clear();
-        d->warmDisplays.clear();
     }
     d->pool.waitForDone();
 }
@@ -308,6 +391,17 @@ void PhotoCache::setThreadCount(int threads) {
     d->pool.setMaxThreadCount(d->threads);
 }
 
+void PhotoCache::setPreviewFolder(const QString& folder) {
+    std::unique_lock lock(d->mutex);
+    d->folder = folder;
+    d->folderMade = false;
+}
+
+QString PhotoCache::previewFolder() const {
+    std::unique_lock lock(d->mutex);
+    return d->folder;
+}
+
 void PhotoCache::setPhotos(const QStringList& paths, QSize target, bool stretch) {
     std::unique_lock lock(d->mutex);
     ++d->generation;
@@ -315,6 +409,9 @@ void PhotoCache::setPhotos(const QStringList& paths, QSize target, bool stretch)
         d->display.clear();
         d->target = target;
         d->stretch = stretch;
+        // Frames made for the old size would be drawn scaled: make them anew.
+        d->counters.rollCancelled += int(d->roll.size());
+        d->roll.clear();
     }
     const QSet<QString> listed(paths.cbegin(), paths.cend());
     d->display.retain(listed);
@@ -324,7 +421,6 @@ void PhotoCache::setPhotos(const QStringList& paths, QSize target, bool stretch)
     d->demand.clear();
     d->notify.clear();
     d->warmPreviews.assign(paths.cbegin(), paths.cend());
-    d->warmDisplays.assign(paths.cbegin(), paths.cend());
     startWorkers();
 }
 
@@ -338,9 +434,57 @@ bool PhotoCache::stretch() const {
     return d->stretch;
 }
 
+void PhotoCache::queueRollPhoto(const QString& path, int tag) {
+    std::unique_lock lock(d->mutex);
+    RollEntry entry;
+    entry.id = ++d->nextRollId;
+    entry.frame.path = path;
+    entry.frame.tag = tag;
+    d->roll.push_back(std::move(entry));
+    startWorkers();
+}
+
+int PhotoCache::rollQueueLength() const {
+    std::unique_lock lock(d->mutex);
+    return int(d->roll.size());
+}
+
+std::optional<PhotoCache::RollFrame> PhotoCache::takeRollFrame() {
+    Stamp made;
+    RollFrame frame;
+    {
+        std::unique_lock lock(d->mutex);
+        if (d->roll.empty() || !d->roll.front().done)
+            return std::nullopt;
+        made = d->roll.front().stamp;
+        frame = std::move(d->roll.front().frame);
+        d->roll.pop_front();
+        startWorkers();
+    }
+    // A file deleted or replaced since its frame was made must not be shown as itself.
+    const std::optional<Stamp> now = stampOf(frame.path);
+    frame.current = !frame.image.isNull() && now && *now == made;
+    return frame;
+}
+
+void PhotoCache::clearRoll() {
+    std::unique_lock lock(d->mutex);
+    for (const RollEntry& entry : d->roll)
+        if (!entry.started)
+            ++d->counters.rollCancelled;
+    d->roll.clear();
+}
+
+void PhotoCache::requestSharp(const QString& path) {
+    std::unique_lock lock(d->mutex);
+    if (std::find(d->sharp.begin(), d->sharp.end(), path) == d->sharp.end())
+        d->sharp.push_back(path);
+    startWorkers();
+}
+
 void PhotoCache::prefetch(const QString& path) {
     std::unique_lock lock(d->mutex);
-    // A stored image is made most recent, so that it is still there for the tick.
+    // A stored image is made most recent, so that it is still there when asked for.
     if (d->display.touch(path))
         return;
     d->queueDemand(path, false);
@@ -358,6 +502,7 @@ QImage PhotoCache::get(const QString& path, QString* error) {
     }
     const Stamp stamp = *found;
     QByteArray preview;
+    QString onDisk;
     {
         std::unique_lock lock(d->mutex);
         if (const QImage* hit = d->display.find(path, stamp)) {
@@ -376,10 +521,17 @@ QImage PhotoCache::get(const QString& path, QString* error) {
         }
         if (const Preview* small = d->previews.find(path, stamp))
             preview = small->jpeg;
+        else
+            onDisk = d->diskPath(path, stamp);
         d->queueDemand(path, true);
         startWorkers();
     }
 
+    if (preview.isEmpty() && !onDisk.isEmpty()) {
+        QFile file(onDisk);
+        if (file.open(QIODevice::ReadOnly))
+            preview = file.readAll();
+    }
     if (!preview.isEmpty()) {
         QImage image = QImage::fromData(preview, "JPG");
         if (!image.isNull()) {
@@ -388,7 +540,7 @@ QImage PhotoCache::get(const QString& path, QString* error) {
             return image;
         }
     }
-    QImage image = LoadPhotoPreview(path, PreviewSide, error);
+    QImage image = LoadPhotoPreview(path, 0, error);
     std::unique_lock lock(d->mutex);
     ++(image.isNull() ? d->counters.failures : d->counters.directLoads);
     return image;
@@ -435,10 +587,11 @@ void PhotoCache::clear() {
     d->display.clear();
     d->previews.clear();
     d->failed.clear();
+    d->roll.clear();
+    d->sharp.clear();
     d->demand.clear();
     d->notify.clear();
     d->warmPreviews.clear();
-    d->warmDisplays.clear();
 }
 
 // Called with the lock held.
@@ -455,7 +608,9 @@ void PhotoCache::work() {
     lowerThisThreadsPriority();
     for (;;) {
         Job job;
-        int previewSide = 0; // long side of the stored preview, 0 for none
+        QByteArray memoryPreview;
+        QString diskFile;
+        Stamp stamp;
         {
             std::unique_lock lock(d->mutex);
             if (d->stopping || !d->takeJob(job)) {
@@ -463,68 +618,128 @@ void PhotoCache::work() {
                     d->idle.notify_all();
                 return;
             }
-            if (const Preview* stored = d->previews.peek(job.path))
-                previewSide = stored->side;
+        }
+        // Outside the lock: a stat may wait on a slow disk.
+        stamp = stampOf(job.path).value_or(Stamp());
+        {
+            std::unique_lock lock(d->mutex);
+            // The roll was cleared while this pick waited for its turn.
+            if (job.kind == JobKind::Roll && !d->rollEntry(job.rollId)) {
+                ++d->counters.rollCancelled;
+                continue;
+            }
+            if (const Preview* stored = d->previews.find(job.path, stamp))
+                memoryPreview = stored->jpeg;
+            diskFile = d->diskPath(job.path, stamp);
+        }
+        // Warming a photo whose preview is on disk already has nothing to do:
+        // thousands of them are not read back at every start.
+        if (job.kind == JobKind::Preview && !diskFile.isEmpty() && QFile::exists(diskFile)) {
+            std::unique_lock lock(d->mutex);
+            d->busy.remove(job.path);
+            continue;
         }
 
-        const Stamp stamp = stampOf(job.path).value_or(Stamp());
         QString error;
-        QImage image;
-        Preview preview;
-        if (!job.display || (!job.warm && previewSide == 0)) {
-            // The roll wants this photo soon: a preview first, it takes a fraction
-            // of the full decode.
-            preview = makePreview(LoadPhotoPreview(job.path, PreviewSide, &error));
-            if (job.display && !preview.jpeg.isEmpty()) {
-                std::unique_lock lock(d->mutex);
-                if (job.generation == d->generation) {
-                    d->previews.insert(job.path, preview, preview.jpeg.size(), stamp);
-                    d->previews.trim(d->previewLimit());
+        QImage image;    // the display image or the roll's frame
+        QImage small;    // the preview picture
+        Preview preview; // a preview to store
+        bool writeDisk = false;
+        bool fromPreview = false;
+        const bool exists = stamp.size >= 0;
+        if (!exists) {
+            setError(&error, job.path,
+                     QCoreApplication::translate("PhotoLoader", "the file does not exist"));
+        } else if (job.kind == JobKind::Roll || job.kind == JobKind::Preview) {
+            if (!memoryPreview.isEmpty())
+                small = QImage::fromData(memoryPreview, "JPG");
+            if (small.isNull() && !diskFile.isEmpty()) {
+                QFile file(diskFile);
+                if (file.open(QIODevice::ReadOnly)) {
+                    preview.jpeg = file.readAll();
+                    small = QImage::fromData(preview.jpeg, "JPG");
+                    if (small.isNull())
+                        preview = Preview();
+                    else
+                        preview.side = std::max(small.width(), small.height());
                 }
-                previewSide = preview.side;
-                preview = Preview();
+            }
+            fromPreview = !small.isNull();
+            if (small.isNull()) {
+                small = LoadPhotoPreview(job.path, 0, &error, MinRollThumbnailSide);
+                preview = makePreview(small, std::max(small.width(), small.height()));
+                writeDisk = !preview.jpeg.isEmpty();
+            }
+            if (job.kind == JobKind::Roll && !small.isNull())
+                image = frameFrom(small, job.target, job.stretch);
+        } else {
+            image = LoadPhotoForDisplay(job.path, job.target, job.stretch, &error);
+            // A preview from the display image when there is none yet; not from a
+            // stretched one, which has the area's proportions.
+            if (!image.isNull() && !job.stretch && memoryPreview.isEmpty() &&
+                (diskFile.isEmpty() || !QFile::exists(diskFile))) {
+                const QSize upright = image.size();
+                preview = makePreview(image, std::min(PreviewSideFor(upright),
+                                                      std::max(upright.width(), upright.height())));
+                writeDisk = !preview.jpeg.isEmpty();
             }
         }
-        if (job.display && error.isEmpty()) {
-            image = LoadPhotoForDisplay(job.path, job.target, job.stretch, &error);
-            // A better preview from the display image (a camera thumbnail is
-            // small); not from a stretched one, which has the area's proportions.
-            const int side = std::max(image.width(), image.height());
-            if (!image.isNull() && !job.stretch && previewSide < std::min(side, int(PreviewSide)))
-                preview = makePreview(image);
+        if (writeDisk && !diskFile.isEmpty()) {
+            // Whole or not at all: another worker or the next start may read it.
+            QSaveFile file(diskFile);
+            if (file.open(QIODevice::WriteOnly) && file.write(preview.jpeg) == preview.jpeg.size())
+                file.commit();
         }
 
         bool announce = false;
         {
             std::unique_lock lock(d->mutex);
             const auto mark = d->busy.constFind(job.path);
-            if (mark != d->busy.cend() && mark.value() == job.display)
+            if (mark != d->busy.cend() && mark.value() == (job.kind == JobKind::Display))
                 d->busy.erase(mark);
-            if (job.generation == d->generation) {
-                if (image.isNull() && preview.jpeg.isEmpty() && !error.isEmpty()) {
-                    d->failed.insert(job.path, Failure{stamp, error});
-                } else {
-                    if (!preview.jpeg.isEmpty()) {
-                        d->previews.insert(job.path, preview, preview.jpeg.size(), stamp);
-                        d->previews.trim(d->previewLimit());
-                    }
-                    const qint64 cost = image.sizeInBytes();
-                    const bool room = job.warm ? d->display.total() + cost <= d->displayLimit()
-                                               : cost <= d->displayLimit();
-                    if (!image.isNull() && room) {
-                        d->display.insert(job.path, image, cost, stamp);
-                        d->display.trim(d->displayLimit());
-                        announce = d->notify.contains(job.path);
-                    }
-                }
+            const bool current = job.generation == d->generation;
+            if (current && !preview.jpeg.isEmpty()) {
+                d->previews.insert(job.path, preview, preview.jpeg.size(), stamp);
+                d->previews.trim(d->previewLimit());
             }
-            if (job.display)
-                d->notify.remove(job.path);
+            if (current && exists && image.isNull() && small.isNull() && !error.isEmpty() &&
+                job.kind != JobKind::Roll)
+                d->failed.insert(job.path, Failure{stamp, error});
+            switch (job.kind) {
+            case JobKind::Roll:
+                // A cleared roll no longer holds the entry: its frame is dropped.
+                if (RollEntry* entry = d->rollEntry(job.rollId)) {
+                    entry->frame.image = image;
+                    entry->frame.error = error;
+                    entry->stamp = stamp;
+                    entry->done = true;
+                    ++(fromPreview ? d->counters.rollFromPreview : d->counters.rollDecoded);
+                }
+                break;
+            case JobKind::Sharp:
+            case JobKind::Display:
+                if (current && !image.isNull() && image.sizeInBytes() <= d->displayLimit()) {
+                    d->display.insert(job.path, image, image.sizeInBytes(), stamp);
+                    d->display.trim(d->displayLimit());
+                    announce = job.kind == JobKind::Display && d->notify.contains(job.path);
+                }
+                if (job.kind == JobKind::Display)
+                    d->notify.remove(job.path);
+                break;
+            case JobKind::Preview:
+                break;
+            }
         }
         if (announce) {
             const QString path = job.path;
             QMetaObject::invokeMethod(
                 this, [this, path] { emit displayImageReady(path); }, Qt::QueuedConnection);
+        }
+        if (job.kind == JobKind::Sharp && !image.isNull()) {
+            const QString path = job.path;
+            QMetaObject::invokeMethod(
+                this, [this, path, image] { emit sharpImageReady(path, image); },
+                Qt::QueuedConnection);
         }
     }
 }

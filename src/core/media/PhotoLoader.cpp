@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <algorithm>
+
 namespace {
 // The APP1 segment with the EXIF block sits near the start and is at most 64 KB.
 constexpr qint64 HeadBytes = 96 * 1024;
@@ -85,7 +87,7 @@ QImage decodeUpright(QImageReader& reader, QSize stored, const QString& path, QS
 // The camera's thumbnail is worth showing only when it pictures the same frame:
 // some cameras pad a wide photo's thumbnail to 4:3 with black bars.
 bool thumbnailFits(const QImage& thumb, QSize stored) {
-    if (thumb.isNull() || std::max(thumb.width(), thumb.height()) < 64)
+    if (thumb.isNull())
         return false;
     const double photo = double(stored.width()) / stored.height();
     const double small = double(thumb.width()) / thumb.height();
@@ -113,8 +115,12 @@ QImage LoadPhotoForDisplay(const QString& path, QSize target, bool stretch, QStr
                          [&](QSize upright) { return DisplaySizeFor(upright, target, stretch); });
 }
 
-QImage LoadPhotoPreview(const QString& path, int side, QString* error) {
-    side = std::max(side, 1);
+int PreviewSideFor(QSize stored) {
+    const int longSide = std::max(stored.width(), stored.height());
+    return std::clamp((longSide + 7) / 8, 480, 1024);
+}
+
+QImage LoadPhotoPreview(const QString& path, int side, QString* error, int minThumbnailSide) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, path, file.errorString());
@@ -126,11 +132,13 @@ QImage LoadPhotoPreview(const QString& path, int side, QString* error) {
     const QSize stored = storedSize(reader, path, error);
     if (!stored.isValid())
         return {};
+    side = side > 0 ? side : PreviewSideFor(stored);
 
     const JpegExif exif = ReadJpegExif(head);
     if (!exif.thumbnail.isEmpty()) {
         QImage thumb = QImage::fromData(exif.thumbnail, "JPG");
-        if (thumbnailFits(thumb, stored)) {
+        if (thumbnailFits(thumb, stored) &&
+            std::max(thumb.width(), thumb.height()) >= std::max(minThumbnailSide, 64)) {
             thumb = ApplyExifOrientation(thumb, exif.orientation);
             const QSize shown = fitInto(thumb.size(), side);
             if (shown != thumb.size())

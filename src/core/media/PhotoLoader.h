@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // The size a photo of `photo` pixels (upright) is shown at in an area of
 // `target`: the whole area when stretched, else the largest size with the
@@ -23,33 +24,46 @@ QImage LoadPhotoForDisplay(const QString& path, QSize target, bool stretch,
 
 // A small upright picture of the photo, at most `side` pixels on its long side,
 // made as fast as the file allows: the camera's EXIF thumbnail when it has the
-// photo's proportions, else a decode at a reduced scale.
-QImage LoadPhotoPreview(const QString& path, int side, QString* error = nullptr);
+// photo's proportions and at least `minThumbnailSide` pixels on its long side,
+// else a decode at a reduced scale. A `side` of 0 takes PreviewSideFor() the
+// photo: the cheapest scale the decoder has that is still fit for the roll.
+QImage LoadPhotoPreview(const QString& path, int side, QString* error = nullptr,
+                        int minThumbnailSide = 64);
 
-// Keeps the roll's photos decoded so that a tick only copies a picture.
+// The long side of a roll preview of a photo of `stored` pixels: an eighth of
+// it (the JPEG decoder's cheapest scale, it reads a 12-megapixel photo at
+// 500x375), but never below 480 pixels nor above 1024.
+int PreviewSideFor(QSize stored);
+
+// Keeps the roll's photos coming without a decode on the UI thread.
 //
-// Two stores share one memory limit: display images (the photo at the display
-// size, least recently used dropped first) and small JPEG-compressed previews
-// of every photo (an eighth of the limit, enough for thousands of photos). One
-// or two low-priority worker threads fill them: after setPhotos() they make a
-// preview of every photo, then display images while they fit; prefetch() and
-// the misses of get() come first. A photo whose file changes on disk (time or
-// size) is decoded anew.
+// The roll: queueRollPhoto() puts the roll's upcoming picks in a queue; worker
+// threads make each one's frame (the photo at the display size, from its
+// preview) in the queue's order, and takeRollFrame() hands the oldest over once
+// it is made. clearRoll() cancels what has not been made; a frame finished for
+// a cleared queue is dropped.
 //
-// get() is for the tick. A display image is returned at once. Without one, the
-// preview is returned (decoded in well under a millisecond) and the display
-// image is queued; displayImageReady() tells when it has arrived. Without even
-// a preview the photo is read at once at a reduced scale (its EXIF thumbnail
-// when it has one). Any image get() returns may thus be smaller than the
-// display size: draw it scaled into the display area.
+// Previews: small upright JPEGs of every photo, kept in memory (an eighth of
+// the memory limit) and in a folder on disk (the user's cache folder unless
+// set), named after the photo's path, size and modification time, so that the
+// next start finds them. After setPhotos() the workers make the missing ones,
+// after anything the roll asks for. A photo whose file changes on disk is
+// decoded anew.
+//
+// Sharp pictures: requestSharp() decodes a photo at the full display size on a
+// worker; sharpImageReady() brings it. Display images are kept, least recently
+// used dropped first, within the memory limit; get() returns one at once, or
+// the preview (and asks for the display image), or as a last resort reads the
+// photo at once at a reduced scale: get() is for a stop, never for a roll tick.
 //
 // Call everything from the thread that owns the cache; the workers never touch
 // anything but the stores, under a lock.
 class PhotoCache : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 DefaultMemoryLimit = qint64(512) << 20;
-    static constexpr int PreviewSide = 400;
+    static constexpr qint64 DefaultMemoryLimit = qint64(128) << 20;
+    // Frames made ahead of the roll: enough to ride out a slow decode, and no more.
+    static constexpr int RollDepth = 6;
 
     explicit PhotoCache(QObject* parent = nullptr);
     ~PhotoCache() override;
@@ -60,19 +74,45 @@ public:
     qint64 memoryUsed() const;
     // Worker threads: 1 or 2.
     void setThreadCount(int threads);
+    // Where previews are kept between runs; empty keeps them in memory only.
+    void setPreviewFolder(const QString& folder);
+    QString previewFolder() const;
 
     // The roll's photos and the display area. A new size or stretch mode drops
-    // the display images; photos no longer listed are forgotten. Starts warming.
+    // the display images; photos no longer listed are forgotten. Starts making
+    // previews.
     void setPhotos(const QStringList& paths, QSize target, bool stretch = false);
     QSize target() const;
     bool stretch() const;
 
-    // Asks for the display image of a photo the roll will show soon. The newest
-    // requests are served first; old ones that were not reached are dropped.
+    // One frame of the roll: the photo at the display size (made from its
+    // preview, so it may be drawn scaled) and the file's state it was made from.
+    struct RollFrame {
+        QString path;
+        int tag = -1; // the caller's number for the pick
+        QImage image; // null when the photo could not be read
+        QString error;
+        // The file still exists and is the one the frame was made from.
+        bool current = false;
+    };
+    // Appends a pick to the roll queue.
+    void queueRollPhoto(const QString& path, int tag);
+    // Picks queued and not yet taken, made or not.
+    int rollQueueLength() const;
+    // The oldest pick once its frame is made; nothing while it is still being made.
+    std::optional<RollFrame> takeRollFrame();
+    // Drops every queued pick; decodes not started are not started.
+    void clearRoll();
+
+    // Decodes the photo at the display size on a worker; sharpImageReady follows.
+    void requestSharp(const QString& path);
+
+    // Asks for the display image of a photo shown soon. The newest requests are
+    // served first; old ones that were not reached are dropped.
     void prefetch(const QString& path);
 
-    // The picture for a roll tick, see above. A missing or unreadable file
-    // gives a null image and the reason in `error`.
+    // A display image, a preview, or a reduced read at once; see above. A
+    // missing or unreadable file gives a null image and the reason in `error`.
     QImage get(const QString& path, QString* error = nullptr);
 
     bool hasDisplayImage(const QString& path) const;
@@ -80,24 +120,31 @@ public:
     int displayImageCount() const;
     int previewCount() const;
 
-    // What get() has served so far.
+    // What get() and the roll have served so far.
     struct Counters {
         int displayHits = 0;
         int previewHits = 0;
         int directLoads = 0;
         int failures = 0;
+        // Roll frames made from a preview (memory or disk), from the photo itself,
+        // and the picks dropped before their decode started.
+        int rollFromPreview = 0;
+        int rollDecoded = 0;
+        int rollCancelled = 0;
     };
     Counters counters() const;
 
     // Waits until the workers have nothing left to do; false when `msecs` ran
     // out first (-1 waits for ever).
     bool waitForIdle(int msecs = -1);
-    // Drops every image and every queued decode.
+    // Drops every image in memory and every queued decode (not the previews on disk).
     void clear();
 
 signals:
-    // The display image of a photo that get() could only give smaller has arrived.
+    // A display image of `path` that get() could only give smaller has arrived.
     void displayImageReady(const QString& path);
+    // The sharp picture requestSharp() asked for.
+    void sharpImageReady(const QString& path, const QImage& image);
 
 private:
     struct Private;

@@ -67,6 +67,65 @@ void toStereo(const float* in, int channels, sf_count_t frames, float* out) {
     }
 }
 
+// Closing an SDL device waits for its audio thread to finish a period, tens of
+// milliseconds: the UI thread hands its devices over and goes on. An open waits
+// until every handed device is closed, so two devices never share an output.
+class DeviceCloser {
+public:
+    static DeviceCloser& instance() {
+        static DeviceCloser closer;
+        return closer;
+    }
+    void close(SDL_AudioDeviceID device) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.push_back(device);
+            if (!m_thread.joinable())
+                m_thread = std::thread(&DeviceCloser::run, this);
+        }
+        m_wake.notify_all();
+    }
+    void waitUntilClosed() {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_pending.empty() && !m_closing; });
+    }
+    ~DeviceCloser() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || !m_pending.empty(); });
+            if (m_pending.empty())
+                return;
+            const SDL_AudioDeviceID device = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            m_closing = true;
+            lock.unlock();
+            SDL_CloseAudioDevice(device);
+            lock.lock();
+            m_closing = false;
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<SDL_AudioDeviceID> m_pending;
+    bool m_closing = false;
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 // Where the decoded stereo frames go: the device, or a clock when there is none.
@@ -252,8 +311,12 @@ void SoundPlayer::haltOutput() {
         m_stopSignal.notify_all();
         m_worker.join();
     }
-    closeDevice();
+    releaseDevice();
     m_running = false;
+}
+
+void SoundPlayer::waitForClosedDevices() {
+    DeviceCloser::instance().waitUntilClosed();
 }
 
 void SoundPlayer::workerFinished(quint64 serial, const Outcome& outcome) {
@@ -267,7 +330,7 @@ void SoundPlayer::workerFinished(quint64 serial, const Outcome& outcome) {
     emit finished();
     // Not repeated: give the device back (the worker keeps it only for a repeat).
     if (!m_running && !m_restartTimer.isActive())
-        closeDevice();
+        releaseDevice();
 }
 
 // ---- worker thread ----
@@ -281,12 +344,13 @@ bool SoundPlayer::waitForStop(int ms) {
 void SoundPlayer::workerMain(const QByteArray& path, quint64 serial) {
     const Outcome outcome = decodeAndPlay(path);
     const bool stopped = m_stop.load();
-    // A sound about to repeat keeps the device, so the repeat starts without a gap;
-    // a lost device is opened afresh by the next run.
-    if (stopped || !m_loopSound.load() || outcome.deviceLost)
-        closeDevice();
+    // A stopped run leaves its device to stop(), which closes it without waiting.
     if (stopped)
         return;
+    // A sound about to repeat keeps the device, so the repeat starts without a gap;
+    // a lost device is opened afresh by the next run.
+    if (!m_loopSound.load() || outcome.deviceLost)
+        closeDevice();
     QMetaObject::invokeMethod(
         this, [this, serial, outcome] { workerFinished(serial, outcome); }, Qt::QueuedConnection);
 }
@@ -380,6 +444,7 @@ bool SoundPlayer::openDevice(int rate) {
     wanted.channels = 2;
     wanted.samples = kWantedSamples;
     SDL_AudioSpec obtained{};
+    DeviceCloser::instance().waitUntilClosed();
     m_device =
         SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!m_device) {
@@ -397,5 +462,15 @@ void SoundPlayer::closeDevice() {
     if (!m_device)
         return;
     SDL_CloseAudioDevice(m_device);
+    m_device = 0;
+}
+
+void SoundPlayer::releaseDevice() {
+    if (!m_device)
+        return;
+    // Silent at once; the close itself is left to the closer's thread.
+    SDL_PauseAudioDevice(m_device, 1);
+    SDL_ClearQueuedAudio(m_device);
+    DeviceCloser::instance().close(m_device);
     m_device = 0;
 }

@@ -27,8 +27,9 @@ public:
     // repeats until stop. A name that names no existing file plays nothing and
     // changes nothing. Raises SoundFileError when the extension tells no known format.
     void play(const QString& file, bool looping);
-    // Ends playback and any repetition and returns once the worker has stopped; no
-    // finished follows. Does nothing while no file has ever been attached.
+    // Ends playback and any repetition and returns once the worker has stopped and
+    // the device is silent (it is closed in the background); no finished follows.
+    // Does nothing while no file has ever been attached.
     void stop();
 
     bool isLooping() const { return m_loopSound.load(); }
@@ -50,6 +51,9 @@ public:
 
     // The input that plays `fileName` by its extension, or empty when none does.
     static QString inputForFile(const QString& fileName);
+    // stop() silences the device at once and closes it on another thread; this
+    // returns once every device so handed over is closed.
+    static void waitForClosedDevices();
 
 public slots:
     // Runs the output again when the sound is looping. Connected to finished.
@@ -74,7 +78,10 @@ private:
     static Outcome deviceLost(Outcome out);
     std::unique_ptr<SoundSink> openSink(int fileRate);
     bool openDevice(int rate);
+    // On the worker: closes the device and waits for it.
     void closeDevice();
+    // On the UI thread: silences the device and has it closed in the background.
+    void releaseDevice();
     bool waitForStop(int ms);
     void workerFinished(quint64 serial, const Outcome& outcome);
     void restartDue();
