@@ -859,6 +859,97 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
     </message>
 </context>
 <context>
+    <name>PartScanner</name>
+    <message>
+        <source>an entity has no end</source>
+        <translation>实体没有结尾</translation>
+    </message>
+    <message>
+        <source>text outside the root element</source>
+        <translation>根元素之外有文本</translation>
+    </message>
+    <message>
+        <source>a tag is longer than %1 MB</source>
+        <translation>有标签超过 %1 MB</translation>
+    </message>
+    <message>
+        <source>the part ends inside a tag</source>
+        <translation>部件在标签中间结束</translation>
+    </message>
+    <message>
+        <source>a character that XML does not allow</source>
+        <translation>有 XML 不允许的字符</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>有不是 UTF-8 的文本</translation>
+    </message>
+    <message>
+        <source>%1 is not well-formed XML near byte %L2: %3</source>
+        <translation>%1 在第 %L2 字节附近不是格式正确的 XML：%3</translation>
+    </message>
+    <message>
+        <source>the part ends before its last element is closed</source>
+        <translation>部件在最后一个元素闭合之前结束</translation>
+    </message>
+    <message>
+        <source>a document type or other declaration, which a workbook does not have</source>
+        <translation>有文档类型或其他声明，工作簿中不应有这些</translation>
+    </message>
+    <message>
+        <source>a tag without a name</source>
+        <translation>有没有名称的标签</translation>
+    </message>
+    <message>
+        <source>a &apos;/&apos; inside a tag</source>
+        <translation>标签中有“/”</translation>
+    </message>
+    <message>
+        <source>a malformed tag</source>
+        <translation>有格式错误的标签</translation>
+    </message>
+    <message>
+        <source>an attribute without a value</source>
+        <translation>有没有值的属性</translation>
+    </message>
+    <message>
+        <source>an attribute value without quotes</source>
+        <translation>有没有引号的属性值</translation>
+    </message>
+    <message>
+        <source>a &apos;&lt;&apos; inside an attribute value</source>
+        <translation>属性值中有“&lt;”</translation>
+    </message>
+    <message>
+        <source>an end tag that does not match its start tag</source>
+        <translation>有与开始标签不匹配的结束标签</translation>
+    </message>
+    <message>
+        <source>a second root element</source>
+        <translation>有第二个根元素</translation>
+    </message>
+    <message>
+        <source>elements nested more than %1 deep</source>
+        <translation>元素嵌套超过 %1 层</translation>
+    </message>
+    <message>
+        <source>an &apos;&amp;&apos; that starts no entity</source>
+        <translation>有不构成实体的“&amp;”</translation>
+    </message>
+    <message>
+        <source>an entity that XML does not define</source>
+        <translation>有 XML 未定义的实体</translation>
+    </message>
+    <message>
+        <source>a malformed character reference</source>
+        <translation>有格式错误的字符引用</translation>
+    </message>
+    <message>
+        <source>a character reference to a character XML does not allow</source>
+        <translation>有字符引用指向 XML 不允许的字符</translation>
+    </message>
+</context>
+<context>
     <name>PhotoDraw</name>
     <message>
         <source>roll position out of range</source>
