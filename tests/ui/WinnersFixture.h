@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +118,35 @@ struct WinnersFixture {
         ~Batch() { Db().commit(); }
     };
 };
+
+// Checks that a winners grid shows the rows of a long list where a user looks
+// for them: the first at the top, the middle after dragging the scroll bar
+// half way, the last after the navigator's Last. `text(row)` is what the
+// column shows on that row.
+template <class Text>
+void ShowsFirstMiddleAndLast(QTableView* grid, QAbstractButton* last, int column, int rows,
+                             Text&& text) {
+    QVERIFY(grid->isVisible());
+    QCOMPARE(grid->model()->rowCount(), rows);
+    auto topRow = [&] { return grid->rowAt(1); };
+    auto shown = [&](int row) {
+        return grid->model()->data(grid->model()->index(row, column)).toString();
+    };
+    QCOMPARE(topRow(), 0);
+    QCOMPARE(shown(0), text(0));
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    const int middle = topRow();
+    QVERIFY2(qAbs(middle - rows / 2) < 100, qPrintable(QString::number(middle)));
+    for (int r = middle; r < middle + 5; ++r)
+        QCOMPARE(shown(r), text(r));
+    last->click();
+    QCOMPARE(grid->currentIndex().row(), rows - 1);
+    const QRect cell = grid->visualRect(grid->model()->index(rows - 1, column));
+    QVERIFY(grid->viewport()->rect().intersects(cell));
+    QCOMPARE(shown(rows - 1), text(rows - 1));
+}
 
 // A control of a window by its object name; a missing one ends the test run at once.
 template <class T> T* Control(const QObject* window, const char* name) {

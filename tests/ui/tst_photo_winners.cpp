@@ -1,6 +1,7 @@
 // The photo winners window: list, preview, delete, export and print.
 #include "WinnersFixture.h"
 
+#include "core/data/WinnersListModel.h"
 #include "formats/Sylk.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/winners/PhotoView.h"
@@ -13,8 +14,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -24,8 +23,8 @@ namespace {
 QTableView* Table(const PhotoWinnersDialog& w) {
     return Control<QTableView>(&w, "winnersTable");
 }
-QSqlQueryModel* Model(const PhotoWinnersDialog& w) {
-    return Control<QSqlQueryModel>(&w, "winnersModel");
+WinnersListModel* Model(const PhotoWinnersDialog& w) {
+    return Control<WinnersListModel>(&w, "winnersModel");
 }
 TableNavigator* Navigator(const PhotoWinnersDialog& w) {
     return Control<TableNavigator>(&w, "winnersNavigator");
@@ -51,8 +50,8 @@ bool Near(const QColor& a, const QColor& b) {
 // The texts of one column as the grid shows them, top to bottom.
 QStringList Column(const PhotoWinnersDialog& w, const QString& field) {
     QStringList out;
-    QSqlQueryModel* model = Model(w);
-    const int c = model->record().indexOf(field);
+    WinnersListModel* model = Model(w);
+    const int c = model->fieldIndex(field);
     for (int r = 0; r < model->rowCount(); ++r)
         out << model->data(model->index(r, c)).toString();
     return out;
@@ -72,6 +71,7 @@ class TestPhotoWinners : public QObject {
 private slots:
     void windowHasItsControls();
     void listIsSortedByClassIgnoringCase();
+    void everyRowOfAMillionIsShown();
     void previewFollowsTheCurrentRow();
     void keyDownShowsTheRowLeftKeyUpTheRowReached();
     void deleteAsksAndRemovesTheWinner();
@@ -144,6 +144,29 @@ void TestPhotoWinners::listIsSortedByClassIgnoringCase() {
                                  QStringLiteral("z"), QStringLiteral("特等奖")}));
     // The name column holds the file name with its extension.
     QVERIFY(Column(w, QStringLiteral("name")).contains(QStringLiteral("2.jpg")));
+}
+
+void TestPhotoWinners::everyRowOfAMillionIsShown() {
+    WinnersFixture fx;
+    constexpr int n = 1'000'000;
+    {
+        WinnersFixture::Batch batch;
+        fx.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n"
+                               " where i<?) insert into prize(filename,name,class,rq)"
+                               " select '/p/'||i||'.jpg', printf('%07d.jpg',i), 'First Prize',"
+                               " '2024-05-01 19:30:00' from n"),
+                {n - 1});
+    }
+    PhotoWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowsFirstMiddleAndLast(Table(w), Navigator(w)->button(TableNavigator::Last),
+                            Model(w)->fieldIndex(QStringLiteral("name")), n, [](int row) {
+                                return QStringLiteral("%1.jpg").arg(row, 7, 10, QLatin1Char('0'));
+                            });
+    // The preview follows the last row; the list was never read whole.
+    QCOMPARE(w.currentFileName(), QStringLiteral("/p/999999.jpg"));
+    QVERIFY2(Model(w)->pagesRead() < 20, qPrintable(QString::number(Model(w)->pagesRead())));
 }
 
 void TestPhotoWinners::previewFollowsTheCurrentRow() {

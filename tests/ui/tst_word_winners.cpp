@@ -1,6 +1,7 @@
 // The word winners window: list, navigator, print, and the SYLK export.
 #include "WinnersFixture.h"
 
+#include "core/data/WinnersListModel.h"
 #include "formats/Sylk.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/winners/GridExport.h"
@@ -11,8 +12,6 @@
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -25,8 +24,8 @@ QTableView* Table(const WordWinnersDialog& w) {
 QTableView* ExportTable(const WordWinnersDialog& w) {
     return Control<QTableView>(&w, "exportTable");
 }
-QSqlQueryModel* Model(const WordWinnersDialog& w) {
-    return Control<QSqlQueryModel>(&w, "winnersModel");
+WinnersListModel* Model(const WordWinnersDialog& w) {
+    return Control<WinnersListModel>(&w, "winnersModel");
 }
 QAction* ExportAction(const WordWinnersDialog& w) {
     return Control<QAction>(&w, "exportAction");
@@ -43,12 +42,10 @@ Sylk::Sheet ReadSheet(const QString& file) {
 // Rows of the grid as "word|class".
 QStringList Rows(const WordWinnersDialog& w) {
     QStringList out;
-    QSqlQueryModel* model = Model(w);
-    const QSqlRecord rec = model->record();
+    WinnersListModel* model = Model(w);
     for (int r = 0; r < model->rowCount(); ++r)
-        out << model->data(model->index(r, rec.indexOf(QStringLiteral("wz")))).toString() +
-                   QLatin1Char('|') +
-                   model->data(model->index(r, rec.indexOf(QStringLiteral("prize")))).toString();
+        out << model->value(r, QStringLiteral("wz")).toString() + QLatin1Char('|') +
+                   model->value(r, QStringLiteral("prize")).toString();
     return out;
 }
 
@@ -60,6 +57,7 @@ private slots:
     void windowHasItsControls();
     void listsOnlyWinnersSortedByClass();
     void navigatorMovesWithoutDelete();
+    void everyRowOfAMillionIsShown();
     void exportNames_data();
     void exportNames();
     void exportWritesEveryRowCellByCell();
@@ -89,7 +87,7 @@ void TestWordWinners::windowHasItsControls() {
     QCOMPARE(exportButton->width(), 124);
     QCOMPARE(w.font().pixelSize(), 13);
     QVERIFY(ExportTable(w)->isHidden());
-    const int id = Model(w)->record().indexOf(QStringLiteral("id"));
+    const int id = Model(w)->fieldIndex(QStringLiteral("id"));
     QVERIFY(Table(w)->isColumnHidden(id));
     QVERIFY(ExportTable(w)->isColumnHidden(id));
     QCOMPARE(Table(w)->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -147,6 +145,26 @@ void TestWordWinners::navigatorMovesWithoutDelete() {
     nav->button(TableNavigator::First)->click();
     QCOMPARE(Table(w)->currentIndex().row(), 0);
     QVERIFY(!nav->button(TableNavigator::Prior)->isEnabled());
+}
+
+void TestWordWinners::everyRowOfAMillionIsShown() {
+    WinnersFixture fx; // with 40 sample words that have not won
+    constexpr int n = 1'000'000;
+    {
+        WinnersFixture::Batch batch;
+        fx.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n"
+                               " where i<?) insert into wz(wz,prize)"
+                               " select printf('W%07d',i), 'First Prize' from n"),
+                {n - 1});
+    }
+    WordWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowsFirstMiddleAndLast(
+        Table(w), Control<TableNavigator>(&w, "winnersNavigator")->button(TableNavigator::Last),
+        Model(w)->fieldIndex(QStringLiteral("wz")), n,
+        [](int row) { return QStringLiteral("W%1").arg(row, 7, 10, QLatin1Char('0')); });
+    QVERIFY2(Model(w)->pagesRead() < 20, qPrintable(QString::number(Model(w)->pagesRead())));
 }
 
 void TestWordWinners::exportNames_data() {

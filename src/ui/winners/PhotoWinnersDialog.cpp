@@ -2,6 +2,8 @@
 
 #include "core/data/Database.h"
 #include "core/data/PhotoWinnerStore.h"
+#include "core/data/PrizeClassStore.h"
+#include "core/data/WinnersListModel.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
 #include "ui/common/ErrorGuard.h"
@@ -22,9 +24,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSqlError>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -99,16 +98,21 @@ PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void PhotoWinnersDialog::openList() {
-    winnersModel = new QSqlQueryModel(this);
+    winnersModel = new WinnersListModel(Db(), PhotoWinnerStore::Listing, this);
     winnersModel->setObjectName(QStringLiteral("winnersModel"));
+    m_filenameColumn = winnersModel->fieldIndex(QStringLiteral("filename"));
+    m_classColumn = winnersModel->fieldIndex(QStringLiteral("class"));
+    const int nameColumn = winnersModel->fieldIndex(QStringLiteral("name"));
+    const int dateColumn = winnersModel->fieldIndex(QStringLiteral("rq"));
+    winnersModel->setHeaderData(m_filenameColumn, Qt::Horizontal, tr("FileName"));
+    winnersModel->setHeaderData(m_classColumn, Qt::Horizontal, tr("Class"));
+    winnersModel->setHeaderData(nameColumn, Qt::Horizontal, tr("Name"));
+    winnersModel->setHeaderData(dateColumn, Qt::Horizontal, tr("Date"));
     try {
         reloadList();
     } catch (const DatabaseError& e) {
         throw DatabaseError(tr("The winners list cannot be opened: %1").arg(e.message()));
     }
-    const QSqlRecord fields = winnersModel->record();
-    const int nameColumn = fields.indexOf(QStringLiteral("name"));
-    const int dateColumn = fields.indexOf(QStringLiteral("rq"));
 
     winnersTable->setModel(winnersModel);
     SetUpWinnersGrid(winnersTable, 17);
@@ -140,23 +144,12 @@ void PhotoWinnersDialog::openList() {
 }
 
 void PhotoWinnersDialog::reloadList() {
-    winnersModel->setQuery(PhotoWinnerStore(Db()).listRows());
-    if (winnersModel->lastError().isValid())
-        throw DatabaseError(winnersModel->lastError().text());
-    FetchAllRows(winnersModel);
-    const QSqlRecord fields = winnersModel->record();
-    m_filenameColumn = fields.indexOf(QStringLiteral("filename"));
-    m_classColumn = fields.indexOf(QStringLiteral("class"));
-    winnersModel->setHeaderData(m_filenameColumn, Qt::Horizontal, tr("FileName"));
-    winnersModel->setHeaderData(m_classColumn, Qt::Horizontal, tr("Class"));
-    winnersModel->setHeaderData(fields.indexOf(QStringLiteral("name")), Qt::Horizontal, tr("Name"));
-    winnersModel->setHeaderData(fields.indexOf(QStringLiteral("rq")), Qt::Horizontal, tr("Date"));
+    winnersModel->reload();
 }
 
 bool PhotoWinnersDialog::removeWinner(int row) {
-    const QSqlRecord winner = winnersModel->record(row);
-    PhotoWinnerStore(Db()).remove(winner.value(m_filenameColumn).toString(),
-                                  winner.value(m_classColumn).toString());
+    PhotoWinnerStore(Db()).remove(winnersModel->value(row, QStringLiteral("filename")).toString(),
+                                  winnersModel->value(row, QStringLiteral("class")).toString());
     reloadList();
     return true;
 }
@@ -173,7 +166,7 @@ QString PhotoWinnersDialog::currentFileName() const {
         return {};
     const QModelIndex current = winnersTable->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    return winnersModel->data(winnersModel->index(row, m_filenameColumn)).toString();
+    return winnersModel->value(row, QStringLiteral("filename")).toString();
 }
 
 void PhotoWinnersDialog::showSelectedPhoto() {

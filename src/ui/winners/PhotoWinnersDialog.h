@@ -1,5 +1,5 @@
 #pragma once
-// The photo winners window: every recorded photo winner sorted by class, the
+// The photo winners window: every recorded photo winner by class, the
 // selected winner's photo beside the list, removing a winner, the workbook
 // export and the printed list.
 #include <QDialog>
@@ -9,10 +9,10 @@ class QAction;
 class QFrame;
 class QPushButton;
 class QSplitter;
-class QSqlQueryModel;
 class QTableView;
 class SkinData;
 class TableNavigator;
+class WinnersListModel;
 
 class PhotoWinnersDialog : public QDialog {
     Q_OBJECT
@@ -55,7 +55,7 @@ private:
     QTableView* winnersTable = nullptr;
     QFrame* previewPanel = nullptr;
     PhotoView* photoPreview = nullptr;
-    QSqlQueryModel* winnersModel = nullptr;
+    WinnersListModel* winnersModel = nullptr;
     QAction* exportAction = nullptr;
     QAction* printAction = nullptr;
     SkinData* skin = nullptr;

@@ -8,9 +8,9 @@ class QAction;
 class QPushButton;
 class QTableView;
 
-// Reads every row of a lazily fetching model. The lists are snapshots (and a
-// finished statement holds no lock on the database); a party has a few
-// hundred winners at most.
+// Reads every row of a lazily fetching model (a QSqlQueryModel), so that its
+// statement is finished and holds no lock on the database. The winners lists
+// read their pages themselves and need not this.
 void FetchAllRows(QAbstractItemModel* model);
 
 // Read-only, one whole row selected, movable and resizable columns, the row

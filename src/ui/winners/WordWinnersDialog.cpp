@@ -2,6 +2,7 @@
 
 #include "core/data/CandidateStore.h"
 #include "core/data/Database.h"
+#include "core/data/WinnersListModel.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
 #include "ui/common/ErrorGuard.h"
@@ -17,9 +18,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -79,26 +77,18 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
     connect(exportAction, &QAction::triggered, this, &WordWinnersDialog::exportWinners);
 
     skin = new SkinData(this);
-    winnersModel = new QSqlQueryModel(this);
+    winnersModel = new WinnersListModel(Db(), CandidateStore::WinnersList, this);
     winnersModel->setObjectName(QStringLiteral("winnersModel"));
     openList();
 }
 
 void WordWinnersDialog::openList() {
     skin->loadFromFile(SkinData::activeFile());
-    const bool opened = guarded(this, [&] {
-        winnersModel->setQuery(CandidateStore(Db()).winnerRows());
-        if (winnersModel->lastError().isValid())
-            throw DatabaseError(winnersModel->lastError().text());
-        FetchAllRows(winnersModel);
-    });
-    // A model that never had a query still claims rows to fetch.
-    if (!opened)
-        winnersModel->clear();
-    const QSqlRecord fields = winnersModel->record();
-    const int idColumn = fields.indexOf(QStringLiteral("id"));
-    const int wordColumn = fields.indexOf(QStringLiteral("wz"));
-    const int classColumn = fields.indexOf(QStringLiteral("prize"));
+    // A list that cannot be read leaves the model empty.
+    guarded(this, [&] { winnersModel->reload(); });
+    const int idColumn = winnersModel->fieldIndex(QStringLiteral("id"));
+    const int wordColumn = winnersModel->fieldIndex(QStringLiteral("wz"));
+    const int classColumn = winnersModel->fieldIndex(QStringLiteral("prize"));
     if (wordColumn >= 0) {
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, tr("Name"));
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, 77, DisplayWidthRole);

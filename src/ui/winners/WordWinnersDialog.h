@@ -6,10 +6,10 @@
 class QAction;
 class QFrame;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 class SkinData;
 class TableNavigator;
+class WinnersListModel;
 
 class WordWinnersDialog : public QDialog {
     Q_OBJECT
@@ -35,7 +35,7 @@ private:
     // The export's source: the same rows with the export's columns, shown only
     // while an export runs.
     QTableView* exportTable = nullptr;
-    QSqlQueryModel* winnersModel = nullptr;
+    WinnersListModel* winnersModel = nullptr;
     QAction* printAction = nullptr;
     QAction* exportAction = nullptr;
     SkinData* skin = nullptr;
