@@ -82,6 +82,7 @@ private slots:
     void wordListHoldsOnlyWinners();
     void openListLeavesTheFileFreeForADraw();
     void reloadSeesDeletedRows();
+
     void unreadableTableIsReported();
 };
 

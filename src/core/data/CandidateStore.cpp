@@ -15,7 +15,7 @@ const WinnersListing CandidateStore::WinnersList{
     QStringLiteral("wz"),
     {QStringLiteral("id"), QStringLiteral("wz"), QStringLiteral("prize")},
     QStringLiteral("prize"),
-    QStringLiteral("prize is not null")};
+    false};
 const QString CandidateStore::PrintStatement = QStringLiteral(
     "select wz as name,prize as class from wz where prize is not null order by prize");
 

@@ -9,7 +9,7 @@ const WinnersListing PhotoWinnerStore::Listing{QStringLiteral("prize"),
                                                {QStringLiteral("filename"), QStringLiteral("name"),
                                                 QStringLiteral("class"), QStringLiteral("rq")},
                                                QStringLiteral("class"),
-                                               QString()};
+                                               true};
 const QString PhotoWinnerStore::ExportStatement =
     QStringLiteral("select class,name,rq,filename from prize order by class");
 const QString PhotoWinnerStore::PrintStatement =

@@ -20,6 +20,27 @@ WinnersListModel::WinnersListModel(QSqlDatabase db, WinnersListing listing, QObj
     : QAbstractTableModel(parent), m_db(std::move(db)), m_listing(std::move(listing)),
       m_pages(KeptPages) {}
 
+QVariant WinnersListModel::firstValue(const QString& sql, const QVariantList& values,
+                                      QString* error) const {
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    ok = ok && q.exec();
+    QVariant value;
+    if (ok && q.next())
+        value = q.value(0);
+    if (!ok || q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError().text().trimmed().isEmpty() ? tr("The statement failed")
+                                                              : q.lastError().text();
+        return {};
+    }
+    q.finish();
+    return value;
+}
+
 void WinnersListModel::reload() {
     beginResetModel();
     m_pages.clear();
@@ -28,27 +49,67 @@ void WinnersListModel::reload() {
     m_pagesRead = 0;
     m_lastError.clear();
 
+    const QString& table = m_listing.table;
+    const QString& column = m_listing.classColumn;
     QString error;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    // The class index answers this without touching the rows themselves.
-    QString sql =
-        QStringLiteral("select %1, count(*) from %2").arg(m_listing.classColumn, m_listing.table);
-    if (!m_listing.condition.isEmpty())
-        sql += QStringLiteral(" where ") + m_listing.condition;
-    sql += QStringLiteral(" group by ") + m_listing.classColumn;
-    if (!m_db.isOpen() || !q.exec(sql)) {
-        error = m_db.isOpen() ? q.lastError().text() : tr("The database is not open");
-    } else {
-        while (q.next())
-            m_segments.append(Segment{q.value(0), 0, q.value(1).toLongLong()});
-        if (q.lastError().isValid())
-            error = q.lastError().text();
+    if (!m_db.isOpen())
+        error = tr("The database is not open");
+
+    // The classes, one index seek each rather than a pass over every row.
+    if (error.isEmpty() && m_listing.classlessRows &&
+        firstValue(QStringLiteral("select 1 from %1 where %2 is null limit 1").arg(table, column),
+                   {}, &error)
+            .isValid())
+        m_segments.append(Segment{QVariant(), -1});
+    QVariant key =
+        error.isEmpty()
+            ? firstValue(
+                  QStringLiteral("select %2 from %1 where %2 is not null order by %2 limit 1")
+                      .arg(table, column),
+                  {}, &error)
+            : QVariant();
+    const QString next =
+        QStringLiteral("select %2 from %1 where %2>? order by %2 limit 1").arg(table, column);
+    while (error.isEmpty() && key.isValid() && !key.isNull()) {
+        m_segments.append(Segment{key, -1});
+        key = firstValue(next, {key}, &error);
     }
-    q.finish();
+
+    // Counting a whole table walks its pages without reading rows; counting
+    // the rows of a class steps through its index entries.
+    if (error.isEmpty())
+        m_rows = firstValue(QStringLiteral("select count(*) from %1").arg(table), {}, &error)
+                     .toLongLong();
+    if (error.isEmpty() && !m_listing.classlessRows) {
+        // Of a long list, the candidates who have not won or the winners are
+        // few: count the fewer.
+        constexpr int few = 100'000;
+        const qint64 classless =
+            firstValue(QStringLiteral("select count(*) from (select 1 from %1 where %2 is null"
+                                      " limit %3)")
+                           .arg(table, column)
+                           .arg(few + 1),
+                       {}, &error)
+                .toLongLong();
+        if (classless <= few) {
+            m_rows -= classless;
+        } else {
+            m_rows = 0;
+            for (int i = 0; i < m_segments.size() && error.isEmpty(); ++i) {
+                QVariantList values;
+                m_segments[i].count =
+                    firstValue(
+                        inSegment(QStringLiteral("select count(*) from %1").arg(table), i, values),
+                        values, &error)
+                        .toLongLong();
+                m_rows += m_segments[i].count;
+            }
+        }
+    }
 
     if (!error.isEmpty()) {
         m_segments.clear();
+        m_rows = 0;
     } else {
         auto rank = [this](const QVariant& key) {
             if (key.isNull())
@@ -62,16 +123,71 @@ void WinnersListModel::reload() {
         std::stable_sort(
             m_segments.begin(), m_segments.end(),
             [&](const Segment& a, const Segment& b) { return rank(a.key) < rank(b.key); });
-        for (Segment& s : m_segments) {
-            s.first = m_rows;
-            m_rows += s.count;
-        }
+        if (m_segments.size() == 1)
+            m_segments[0].count = m_rows;
         // A view counts its rows in int.
         m_rows = std::min<qint64>(m_rows, std::numeric_limits<int>::max());
     }
     endResetModel();
     if (!error.isEmpty())
         throw DatabaseError(error);
+}
+
+QString WinnersListModel::inSegment(QString sql, int segment, QVariantList& values) const {
+    const Segment& s = m_segments.at(segment);
+    if (s.key.isNull()) {
+        sql += QStringLiteral(" where ") + m_listing.classColumn + QStringLiteral(" is null");
+    } else {
+        sql += QStringLiteral(" where ") + m_listing.classColumn + QStringLiteral("=?");
+        values << s.key;
+    }
+    return sql;
+}
+
+qint64 WinnersListModel::countOf(int segment) const {
+    Segment& s = m_segments[segment];
+    if (s.count >= 0)
+        return s.count;
+    // The last class not yet counted holds the rest.
+    qint64 known = 0;
+    int unknown = 0;
+    for (const Segment& other : std::as_const(m_segments)) {
+        if (other.count < 0)
+            ++unknown;
+        else
+            known += other.count;
+    }
+    if (unknown == 1) {
+        s.count = std::max<qint64>(m_rows - known, 0);
+        return s.count;
+    }
+    QVariantList values;
+    QString error;
+    const QVariant n = firstValue(
+        inSegment(QStringLiteral("select count(*) from %1").arg(m_listing.table), segment, values),
+        values, &error);
+    if (!error.isEmpty()) {
+        m_lastError = error;
+        return 0;
+    }
+    s.count = n.toLongLong();
+    return s.count;
+}
+
+bool WinnersListModel::locate(qint64 row, int& segment, qint64& offset) const {
+    if (row < 0 || row >= m_rows)
+        return false;
+    qint64 first = 0;
+    for (int i = 0; i < m_segments.size(); ++i) {
+        const qint64 count = countOf(i);
+        if (row < first + count) {
+            segment = i;
+            offset = row - first;
+            return true;
+        }
+        first += count;
+    }
+    return false;
 }
 
 int WinnersListModel::rowCount(const QModelIndex& parent) const {
@@ -89,31 +205,15 @@ int WinnersListModel::fieldIndex(const QString& column) const {
     return -1;
 }
 
-int WinnersListModel::segmentOf(qint64 row) const {
-    if (row < 0 || row >= m_rows)
-        return -1;
-    const auto after = std::upper_bound(m_segments.cbegin(), m_segments.cend(), row,
-                                        [](qint64 r, const Segment& s) { return r < s.first; });
-    return int(after - m_segments.cbegin()) - 1;
-}
-
 const WinnersListModel::Page* WinnersListModel::page(int segment, int pageNo) const {
     const qint64 key = PageKey(segment, pageNo);
     if (const Page* cached = m_pages.object(key))
         return cached;
 
-    const Segment& s = m_segments.at(segment);
-    QString sql = QStringLiteral("select rowid, %1 from %2 where ")
-                      .arg(m_listing.columns.join(QLatin1Char(',')), m_listing.table);
     QVariantList values;
-    if (s.key.isNull()) {
-        sql += m_listing.classColumn + QStringLiteral(" is null");
-    } else {
-        sql += m_listing.classColumn + QStringLiteral("=?");
-        values << s.key;
-    }
-    if (!m_listing.condition.isEmpty())
-        sql += QStringLiteral(" and ") + m_listing.condition;
+    QString sql = inSegment(QStringLiteral("select rowid, %1 from %2")
+                                .arg(m_listing.columns.join(QLatin1Char(',')), m_listing.table),
+                            segment, values);
     // Scrolling on reads on from the page before; a jump counts rows in the index.
     const Page* before = pageNo > 0 ? m_pages.object(PageKey(segment, pageNo - 1)) : nullptr;
     if (before && before->ids.size() == PageRows) {
@@ -158,10 +258,10 @@ QVariant WinnersListModel::value(int row, const QString& column) const {
 }
 
 qint64 WinnersListModel::rowId(int row) const {
-    const int segment = segmentOf(row);
-    if (segment < 0)
+    int segment = 0;
+    qint64 offset = 0;
+    if (!locate(row, segment, offset))
         return -1;
-    const qint64 offset = row - m_segments.at(segment).first;
     const Page* p = page(segment, int(offset / PageRows));
     const int at = int(offset % PageRows);
     return p && at < p->ids.size() ? p->ids.at(at) : -1;
@@ -170,10 +270,10 @@ qint64 WinnersListModel::rowId(int row) const {
 QVariant WinnersListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const int segment = segmentOf(index.row());
-    if (segment < 0 || index.column() >= m_listing.columns.size())
+    int segment = 0;
+    qint64 offset = 0;
+    if (index.column() >= m_listing.columns.size() || !locate(index.row(), segment, offset))
         return {};
-    const qint64 offset = index.row() - m_segments.at(segment).first;
     const Page* p = page(segment, int(offset / PageRows));
     const int at = int(offset % PageRows);
     if (!p || at >= p->rows.size())

@@ -3,11 +3,12 @@
 //
 // The rows come class by class; within a class in the order they were
 // recorded (row id). Classes follow a given list (the prize class list) where
-// they appear in it, the others after them in the store's text order. Only the
-// count of each class is read when the list opens; a page of rows is read when
-// the view first shows one of its rows, and only a few pages are kept. Every
-// read is finished before it returns, so an open list never holds a lock that
-// would keep a draw from recording its winner.
+// they appear in it, the others after them in the store's text order. Opening
+// reads the classes and the number of rows; a class's own count is read when a
+// row at or after it is first wanted, a page of rows when the view first shows
+// one of its rows, and only a few pages are kept. Every read is finished
+// before it returns, so an open list never holds a lock that would keep a
+// draw from recording its winner.
 #include "core/data/WinnersListing.h"
 
 #include <QAbstractTableModel>
@@ -30,8 +31,8 @@ public:
     // Takes effect at the next reload().
     void setClassOrder(const QStringList& classes) { m_classOrder = classes; }
 
-    // Reads the classes and their counts afresh and forgets every page; throws
-    // DatabaseError when the table cannot be read (the list is then empty).
+    // Reads the classes and the number of rows afresh and forgets every page;
+    // throws DatabaseError when the table cannot be read (the list is then empty).
     void reload();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -55,9 +56,8 @@ public:
 
 private:
     struct Segment {
-        QVariant key;     // the class; null for rows without one
-        qint64 first = 0; // the list row of its first row
-        qint64 count = 0;
+        QVariant key;      // the class; null for rows without one
+        qint64 count = -1; // -1 until it is needed
     };
     struct Page {
         QVector<qint64> ids;
@@ -65,12 +65,19 @@ private:
     };
 
     const Page* page(int segment, int pageNo) const;
-    int segmentOf(qint64 row) const;
+    // The class of a list row and the row's place within it; false out of range.
+    bool locate(qint64 row, int& segment, qint64& offset) const;
+    qint64 countOf(int segment) const;
+    // `sql` with the class of a segment appended (" where ..."), its value
+    // added to `values`.
+    QString inSegment(QString sql, int segment, QVariantList& values) const;
+    // Runs a statement and gives back its first value; records a failure.
+    QVariant firstValue(const QString& sql, const QVariantList& values, QString* error) const;
 
     QSqlDatabase m_db;
     WinnersListing m_listing;
     QStringList m_classOrder;
-    QVector<Segment> m_segments;
+    mutable QVector<Segment> m_segments;
     qint64 m_rows = 0;
     mutable QCache<qint64, Page> m_pages;
     mutable int m_pagesRead = 0;

@@ -9,6 +9,7 @@ struct WinnersListing {
     QStringList columns;
     // The prize class column; the rows are grouped by it.
     QString classColumn;
-    // Which rows of the table are winners; empty for every row.
-    QString condition;
+    // Whether a row without a class is listed too (every row of the table is a
+    // winner), or only the rows with a class are winners.
+    bool classlessRows = true;
 };

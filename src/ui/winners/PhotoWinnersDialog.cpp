@@ -114,8 +114,8 @@ void PhotoWinnersDialog::openList() {
         throw DatabaseError(tr("The winners list cannot be opened: %1").arg(e.message()));
     }
 
-    winnersTable->setModel(winnersModel);
     SetUpWinnersGrid(winnersTable, 17);
+    winnersTable->setModel(winnersModel);
     winnersTable->setItemDelegateForColumn(dateColumn, new DateTimeDelegate(winnersTable));
     winnersTable->setColumnHidden(m_filenameColumn, true);
     // Shown as Class, Name, Date.

@@ -21,6 +21,22 @@ void FetchAllRows(QAbstractItemModel* model) {
     }
 }
 
+void RowsWhenOpen::setOpen(bool open) {
+    if (open == m_open)
+        return;
+    beginResetModel();
+    m_open = open;
+    endResetModel();
+}
+
+int RowsWhenOpen::rowCount(const QModelIndex& parent) const {
+    return m_open ? QIdentityProxyModel::rowCount(parent) : 0;
+}
+
+bool RowsWhenOpen::hasChildren(const QModelIndex& parent) const {
+    return m_open && QIdentityProxyModel::hasChildren(parent);
+}
+
 QAction* AddButtonAction(QObject* window, QPushButton* button, const QString& name,
                          const QString& text) {
     auto* action = new QAction(text, window);

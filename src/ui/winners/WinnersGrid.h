@@ -1,6 +1,7 @@
 #pragma once
 // What the two winners lists share: a read-only, whole-row grid, the way
 // dates and column widths are shown, the buttons' actions and printing.
+#include <QIdentityProxyModel>
 #include <QStyledItemDelegate>
 
 class QAbstractItemModel;
@@ -13,8 +14,26 @@ class QTableView;
 // read their pages themselves and need not this.
 void FetchAllRows(QAbstractItemModel* model);
 
+// A list's columns always, its rows only while opened: a grid that is shown
+// only for a moment (the word export's) then keeps no row header of a
+// million rows the rest of the time.
+class RowsWhenOpen : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    void setOpen(bool open);
+    bool isOpen() const { return m_open; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+
+private:
+    bool m_open = false;
+};
+
 // Read-only, one whole row selected, movable and resizable columns, the row
-// indicator, Tab leaving the grid; rows at least `rowHeight` pixels high.
+// indicator, Tab leaving the grid; rows at least `rowHeight` pixels high. Set
+// up before the grid gets its model: a row header then lays out a long list
+// once, not row by row.
 void SetUpWinnersGrid(QTableView* grid, int rowHeight);
 
 // A column as wide as `chars` average characters of the grid's font.

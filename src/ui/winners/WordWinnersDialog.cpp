@@ -98,9 +98,13 @@ void WordWinnersDialog::openList() {
         winnersModel->setHeaderData(classColumn, Qt::Horizontal, 15, DisplayWidthRole);
     }
 
+    exportRows = new RowsWhenOpen(this);
+    exportRows->setObjectName(QStringLiteral("exportRows"));
+    exportRows->setSourceModel(winnersModel);
     for (QTableView* grid : {winnersTable, exportTable}) {
-        grid->setModel(winnersModel);
         SetUpWinnersGrid(grid, 20);
+        grid->setModel(grid == exportTable ? static_cast<QAbstractItemModel*>(exportRows)
+                                           : winnersModel);
         if (idColumn >= 0)
             grid->setColumnHidden(idColumn, true);
         if (wordColumn >= 0)
@@ -108,8 +112,6 @@ void WordWinnersDialog::openList() {
         if (classColumn >= 0)
             SetColumnWidthInChars(grid, classColumn, 15);
     }
-    // The export grid shares the list's rows and current row.
-    exportTable->setSelectionModel(winnersTable->selectionModel());
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
     scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -128,6 +130,7 @@ void WordWinnersDialog::printWinners() {
 }
 
 void WordWinnersDialog::exportWinners() {
+    exportRows->setOpen(true);
     exportTable->setVisible(true);
     guarded(this, [&] {
         const QString chosen = UserPrompts::instance().saveFile(
@@ -137,4 +140,5 @@ void WordWinnersDialog::exportWinners() {
         ExportGridToSpreadsheet(exportTable, tr("Winner"), XlsDialogFileName(chosen));
     });
     exportTable->setVisible(false);
+    exportRows->setOpen(false);
 }

@@ -7,6 +7,7 @@ class QAction;
 class QFrame;
 class QPushButton;
 class QTableView;
+class RowsWhenOpen;
 class SkinData;
 class TableNavigator;
 class WinnersListModel;
@@ -33,8 +34,9 @@ private:
     TableNavigator* winnersNavigator = nullptr;
     QTableView* winnersTable = nullptr;
     // The export's source: the same rows with the export's columns, shown only
-    // while an export runs.
+    // while an export runs; it sees the rows only then.
     QTableView* exportTable = nullptr;
+    RowsWhenOpen* exportRows = nullptr;
     WinnersListModel* winnersModel = nullptr;
     QAction* printAction = nullptr;
     QAction* exportAction = nullptr;
