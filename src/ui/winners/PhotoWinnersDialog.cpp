@@ -17,16 +17,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <memory>
 
 PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
@@ -216,22 +221,66 @@ void PhotoWinnersDialog::exportWinners() {
                                                 QStringLiteral("Winner.xls"), tr("All files (*)"));
         if (output.isEmpty())
             return;
-        Database* data = Database::instance();
-        if (!data)
-            throw DatabaseError(tr("The database is not open"));
-        // Thumbnails of a few hundred photos take a moment.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ReportLibrary::Outcome done = ReportLibrary::ExcelReport(
-            data->filePath(), PhotoWinnerStore::ExportStatement, templateFile,
-            QStringLiteral("Sheet1"), output, QStringLiteral("Sheet1"), 0, 0, 0, 1, 0, 0);
-        QApplication::restoreOverrideCursor();
-        // Opening a file that was not written would only show a second error.
-        if (!done.ok) {
-            prompts.message(this, tr("The winners could not be exported.\n%1").arg(done.error));
+        QString error;
+        bool cancelled = false;
+        if (!writeWorkbook(templateFile, output, error, cancelled)) {
+            // A cancelled workbook has written nothing; the operator knows why.
+            if (!cancelled)
+                prompts.message(this, tr("The winners could not be exported.\n%1").arg(error));
             return;
         }
         prompts.shellOpen(output);
     });
+}
+
+bool PhotoWinnersDialog::writeWorkbook(const QString& templateFile, const QString& output,
+                                       QString& error, bool& cancelled) {
+    Database* data = Database::instance();
+    if (!data)
+        throw DatabaseError(tr("The database is not open"));
+    QProgressDialog progress(tr("Writing the winners workbook with their photos..."), tr("Cancel"),
+                             0, 0, this);
+    progress.setObjectName(QStringLiteral("exportProgress"));
+    progress.setWindowTitle(tr("Export"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+    std::atomic<bool> stop{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&] {
+        stop = true;
+        progress.setLabelText(tr("Cancelling..."));
+    });
+    // The worker only posts its progress; the dialog drops what comes after it is gone.
+    std::atomic<int> shown{-1};
+    const ReportLibrary::Progress tell = [&](int done, int total) {
+        if (shown.exchange(done) != done)
+            QMetaObject::invokeMethod(
+                &progress,
+                [&progress, done, total] {
+                    progress.setMaximum(total);
+                    progress.setValue(done);
+                },
+                Qt::QueuedConnection);
+        return !stop;
+    };
+    const QString connection = data->filePath();
+    QFutureWatcher<ReportLibrary::Outcome> watcher;
+    QEventLoop wait;
+    connect(&watcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&, connection] {
+        return ReportLibrary::ExcelReportWithProgress(
+            connection, PhotoWinnerStore::ExportStatement, templateFile, QStringLiteral("Sheet1"),
+            output, QStringLiteral("Sheet1"), 0, 0, 0, 1, 0, 0, tell);
+    }));
+    if (!watcher.isFinished())
+        wait.exec();
+    const ReportLibrary::Outcome done = watcher.result();
+    progress.close();
+    cancelled = done.cancelled;
+    error = done.error;
+    return done.ok;
 }
 
 void PhotoWinnersDialog::printWinners() {

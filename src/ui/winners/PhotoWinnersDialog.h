@@ -43,6 +43,10 @@ private:
     // The same, with a failure told to the operator.
     void followCurrentRow();
     void exportWinners();
+    // Writes the workbook on a worker thread while a progress dialog with
+    // Cancel shows; the window stays responsive meanwhile.
+    bool writeWorkbook(const QString& templateFile, const QString& output, QString& error,
+                       bool& cancelled);
     void printWinners();
 
     QSplitter* splitter = nullptr;
