@@ -3,6 +3,7 @@
 
 #include "core/data/WinnersListModel.h"
 #include "formats/Sylk.h"
+#include "support/JpegFixtures.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/winners/PhotoView.h"
 #include "ui/winners/PhotoWinnersDialog.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -82,6 +84,7 @@ private slots:
     void exportCancelledWritesNothing();
     void exportWritesAndOpensTheWorkbook();
     void exportFailureIsToldAndKeepsTheOldFile();
+    void exportRunsInTheBackgroundAndCancels();
     void printShowsThePreview();
     void listThatCannotBeOpened();
 };
@@ -384,6 +387,57 @@ void TestPhotoWinners::exportWritesAndOpensTheWorkbook() {
     QStringList files = QDir(fx.outDir()).entryList(QDir::Files);
     files.sort();
     QCOMPARE(files, (QStringList{QStringLiteral("Winner.xls"), QStringLiteral("list")}));
+}
+
+void TestPhotoWinners::exportRunsInTheBackgroundAndCancels() {
+    WinnersFixture fx;
+    {
+        WinnersFixture::Batch batch;
+        for (int i = 0; i < 24; ++i) {
+            const QString file =
+                QDir(fx.photoDir()).filePath(QStringLiteral("Guest %1.jpg").arg(i));
+            QVERIFY(Fixtures::WriteFile(
+                file, Fixtures::EncodeJpeg(Fixtures::PhotoLike({2400, 1800}, quint32(i)))));
+            fx.addPhotoWinner(file, QStringLiteral("First Prize"));
+        }
+    }
+    PhotoWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString out = QDir(fx.outDir()).filePath(QStringLiteral("Winner.xlsx"));
+    // The window keeps handling events while the workbook is written: the
+    // operator sees the progress and presses its Cancel.
+    bool sawProgress = false;
+    QTimer operatorHand;
+    operatorHand.setInterval(5);
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("exportProgress"));
+        if (!progress || sawProgress)
+            return;
+        sawProgress = true;
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+    });
+    operatorHand.start();
+    fx.prompts->fileAnswers.enqueue(out);
+    ExportAction(w)->trigger();
+    operatorHand.stop();
+    QVERIFY(sawProgress);
+    QVERIFY(w.findChild<QProgressDialog*>(QStringLiteral("exportProgress")) == nullptr);
+    // Nothing written, nothing opened, nothing to read: the operator cancelled.
+    QCOMPARE(QDir(fx.outDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(fx.prompts->opened, QStringList());
+    QCOMPARE(fx.prompts->messages, QStringList());
+
+    // Not cancelled, the same workbook is written and opened.
+    fx.prompts->fileAnswers.enqueue(out);
+    ExportAction(w)->trigger();
+    QCOMPARE(fx.prompts->messages, QStringList());
+    QCOMPARE(fx.prompts->opened, QStringList{out});
+    QFile book(out);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QVERIFY(book.read(2) == "PK");
 }
 
 void TestPhotoWinners::exportFailureIsToldAndKeepsTheOldFile() {
