@@ -74,6 +74,7 @@ private slots:
     void windowHasItsControls();
     void listIsSortedByClassIgnoringCase();
     void everyRowOfAMillionIsShown();
+    void classesComeInTheClassListOrder();
     void previewFollowsTheCurrentRow();
     void keyDownShowsTheRowLeftKeyUpTheRowReached();
     void deleteAsksAndRemovesTheWinner();
@@ -170,6 +171,31 @@ void TestPhotoWinners::everyRowOfAMillionIsShown() {
     // The preview follows the last row; the list was never read whole.
     QCOMPARE(w.currentFileName(), QStringLiteral("/p/999999.jpg"));
     QVERIFY2(Model(w)->pagesRead() < 20, qPrintable(QString::number(Model(w)->pagesRead())));
+}
+
+void TestPhotoWinners::classesComeInTheClassListOrder() {
+    WinnersFixture fx;
+    const QString grand = QStringLiteral("特等奖 Grand Prize");
+    WinnersFixture::exec(QStringLiteral("delete from jxmc"));
+    for (const QString& c : {grand, QStringLiteral("Third Prize"), QStringLiteral("First Prize")})
+        WinnersFixture::exec(QStringLiteral("insert into jxmc(name) values(?)"), {c});
+    // Recorded in this order; the times tell the order within a class.
+    fx.addPhotoWinner(QStringLiteral("/p/a.jpg"), QStringLiteral("First Prize"),
+                      QStringLiteral("2024-05-01 19:00:00"));
+    fx.addPhotoWinner(QStringLiteral("/p/b.jpg"), QStringLiteral("Old class"));
+    fx.addPhotoWinner(QStringLiteral("/p/c.jpg"), QStringLiteral("third prize"));
+    fx.addPhotoWinner(QStringLiteral("/p/d.jpg"), grand);
+    fx.addPhotoWinner(QStringLiteral("/p/e.jpg"), QStringLiteral("First Prize"),
+                      QStringLiteral("2024-05-01 21:00:00"));
+    PhotoWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(Column(w, QStringLiteral("name")),
+             (QStringList{QStringLiteral("d.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg"),
+                          QStringLiteral("e.jpg"), QStringLiteral("b.jpg")}));
+    // The class column shows the longest class whole.
+    const int classColumn = Model(w)->fieldIndex(QStringLiteral("class"));
+    QVERIFY(Table(w)->columnWidth(classColumn) > Table(w)->fontMetrics().horizontalAdvance(grand));
 }
 
 void TestPhotoWinners::previewFollowsTheCurrentRow() {

@@ -58,6 +58,7 @@ private slots:
     void listsOnlyWinnersSortedByClass();
     void navigatorMovesWithoutDelete();
     void everyRowOfAMillionIsShown();
+    void classesComeInTheClassListOrder();
     void exportNames_data();
     void exportNames();
     void exportWritesEveryRowCellByCell();
@@ -165,6 +166,24 @@ void TestWordWinners::everyRowOfAMillionIsShown() {
         Model(w)->fieldIndex(QStringLiteral("wz")), n,
         [](int row) { return QStringLiteral("W%1").arg(row, 7, 10, QLatin1Char('0')); });
     QVERIFY2(Model(w)->pagesRead() < 20, qPrintable(QString::number(Model(w)->pagesRead())));
+}
+
+void TestWordWinners::classesComeInTheClassListOrder() {
+    WinnersFixture fx;
+    const QString grand = QStringLiteral("特等奖 Grand Prize");
+    WinnersFixture::exec(QStringLiteral("delete from jxmc"));
+    for (const QString& c : {grand, QStringLiteral("Second Prize"), QStringLiteral("First Prize")})
+        WinnersFixture::exec(QStringLiteral("insert into jxmc(name) values(?)"), {c});
+    fx.addWordWinner(QStringLiteral("Amy"), QStringLiteral("First Prize"));
+    fx.addWordWinner(QStringLiteral("Bob"), QStringLiteral("second prize"));
+    fx.addWordWinner(QStringLiteral("Cai"), grand);
+    fx.addWordWinner(QStringLiteral("Dan"), QStringLiteral("First Prize"));
+    WordWinnersDialog w;
+    QCOMPARE(Rows(w),
+             (QStringList{QStringLiteral("Cai|") + grand, QStringLiteral("Bob|second prize"),
+                          QStringLiteral("Amy|First Prize"), QStringLiteral("Dan|First Prize")}));
+    const int classColumn = Model(w)->fieldIndex(QStringLiteral("prize"));
+    QVERIFY(Table(w)->columnWidth(classColumn) > Table(w)->fontMetrics().horizontalAdvance(grand));
 }
 
 void TestWordWinners::exportNames_data() {

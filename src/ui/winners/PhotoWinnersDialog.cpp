@@ -129,6 +129,7 @@ void PhotoWinnersDialog::openList() {
     header->moveSection(header->visualIndex(nameColumn), 1);
     header->moveSection(header->visualIndex(dateColumn), 2);
     SetColumnWidthInChars(winnersTable, m_classColumn, 9);
+    WidenColumnFor(winnersTable, m_classColumn, m_classes);
     SetColumnWidthInChars(winnersTable, nameColumn, 39);
     SetColumnWidthInChars(winnersTable, dateColumn, 22);
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
@@ -149,6 +150,9 @@ void PhotoWinnersDialog::openList() {
 }
 
 void PhotoWinnersDialog::reloadList() {
+    // Winners come class by class as the class list orders them.
+    m_classes = PrizeClassStore(Db()).names();
+    winnersModel->setClassOrder(m_classes);
     winnersModel->reload();
 }
 

@@ -64,6 +64,8 @@ private:
     QAction* printAction = nullptr;
     SkinData* skin = nullptr;
 
+    // The prize class list: the order of the list's classes.
+    QStringList m_classes;
     int m_filenameColumn = -1;
     int m_classColumn = -1;
     // The last photo that could not be read, so that one bad file is reported

@@ -80,6 +80,15 @@ void SetColumnWidthInChars(QTableView* grid, int column, int chars) {
                                      2 * fm.horizontalAdvance(QLatin1Char(' ')));
 }
 
+void WidenColumnFor(QTableView* grid, int column, const QStringList& texts) {
+    const QFontMetrics fm = grid->fontMetrics();
+    int wanted = grid->columnWidth(column);
+    for (const QString& t : texts)
+        wanted =
+            std::max(wanted, fm.horizontalAdvance(t) + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
+    grid->setColumnWidth(column, wanted);
+}
+
 QString DateTimeDelegate::displayText(const QVariant& value, const QLocale& locale) const {
     if (value.isNull())
         return {};

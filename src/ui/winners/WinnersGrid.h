@@ -39,6 +39,10 @@ void SetUpWinnersGrid(QTableView* grid, int rowHeight);
 // A column as wide as `chars` average characters of the grid's font.
 void SetColumnWidthInChars(QTableView* grid, int column, int chars);
 
+// Widens a column, if need be, so that each of `texts` fits whole (prize
+// class names such as "特等奖 Grand Prize").
+void WidenColumnFor(QTableView* grid, int column, const QStringList& texts);
+
 // An action of `window`, named `name`, that `button` shows as `text` and triggers.
 QAction* AddButtonAction(QObject* window, QPushButton* button, const QString& name,
                          const QString& text);

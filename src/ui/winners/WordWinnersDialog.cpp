@@ -2,6 +2,7 @@
 
 #include "core/data/CandidateStore.h"
 #include "core/data/Database.h"
+#include "core/data/PrizeClassStore.h"
 #include "core/data/WinnersListModel.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
@@ -85,7 +86,13 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
 void WordWinnersDialog::openList() {
     skin->loadFromFile(SkinData::activeFile());
     // A list that cannot be read leaves the model empty.
-    guarded(this, [&] { winnersModel->reload(); });
+    QStringList classes;
+    guarded(this, [&] {
+        // Winners come class by class as the class list orders them.
+        classes = PrizeClassStore(Db()).names();
+        winnersModel->setClassOrder(classes);
+        winnersModel->reload();
+    });
     const int idColumn = winnersModel->fieldIndex(QStringLiteral("id"));
     const int wordColumn = winnersModel->fieldIndex(QStringLiteral("wz"));
     const int classColumn = winnersModel->fieldIndex(QStringLiteral("prize"));
@@ -111,6 +118,8 @@ void WordWinnersDialog::openList() {
             SetColumnWidthInChars(grid, wordColumn, 77);
         if (classColumn >= 0)
             SetColumnWidthInChars(grid, classColumn, 15);
+        if (classColumn >= 0)
+            WidenColumnFor(grid, classColumn, classes);
     }
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
