@@ -159,6 +159,28 @@ int ExcelReportWithProgress(const char* Connection, const char* Sql, const char*
     });
 }
 
+int SylkToXlsx(const char* SylkText, const char* OutputFile, const char* OutputSheet) {
+    return Guard([&]() -> int {
+        const QString output = Text(OutputFile);
+        if (!SylkText || output.trimmed().isEmpty())
+            return Fail(KalvoroReportBadArgument,
+                        QCoreApplication::translate("KalvoroReport",
+                                                    "The sheet or the output file is missing."));
+        FilledSheet filled;
+        QString error;
+        if (!Sylk::Read(QByteArray(SylkText), filled.sheet, &error))
+            return Fail(KalvoroReportBadArgument, error);
+        filled.firstDataRow = 2;
+        filled.dataRows = std::max(filled.sheet.rowCount() - 1, 0);
+        QByteArray bytes;
+        if (!XlsxWorkbook(filled, Text(OutputSheet), false, bytes, error))
+            return Fail(KalvoroReportWriteError, error);
+        if (!SafeWrite::WriteFile(output, bytes, &error))
+            return Fail(KalvoroReportWriteError, error);
+        return KalvoroReportOk;
+    });
+}
+
 int AnyReport(const char* Connection, const char* Sql, const char* Title) {
     return Guard([&]() -> int {
         QList<PrintRow> rows;

@@ -60,6 +60,13 @@ KALVORO_REPORT_API int ExcelReportWithProgress(const char* Connection, const cha
                                                int Photos, int Reserved4, int Reserved5,
                                                KalvoroReportProgress Progress, void* Context);
 
+/* Writes a sheet given as SYLK text (UTF-8), such as the word winners' list,
+ * as the .xlsx workbook `OutputFile` with one sheet named `OutputSheet`; the
+ * sheet's first row as headings, its column widths kept. On failure an
+ * existing file of that name is left as it was. */
+KALVORO_REPORT_API int SylkToXlsx(const char* SylkText, const char* OutputFile,
+                                  const char* OutputSheet);
+
 /* Shows a print preview of the rows of `Sql` (columns `class` and `name`,
  * else the first two) as a table under `Title`, with the date and page
  * numbers; from there the user prints it or saves a PDF. Returns when the

@@ -77,6 +77,15 @@ struct WinnersFixture {
         return title;
     }
 
+    // What the operator is told after an export wrote `file`.
+    static QString SavedMessage(const QString& file, bool opened = true) {
+        QString text = QStringLiteral("The winners were saved in\n") +
+                       QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+        if (!opened)
+            text += QStringLiteral("\n\nNo program is set up to open this file.");
+        return text;
+    }
+
     static void exec(const QString& sql, const QVariantList& values = {}) {
         QSqlQuery q(Db());
         QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));

@@ -396,12 +396,16 @@ void TestPhotoWinners::exportWritesAndOpensTheWorkbook() {
     fx.addPhotoWinner(fx.makePhoto(QStringLiteral("Chloé.jpg"), Qt::blue),
                       QStringLiteral("First Prize"));
     PhotoWinnersDialog w;
-    // A name typed without an extension is written as it is.
+    // A name typed without an extension is written as it is. The operator is
+    // told where the file is, also when no program opens it.
     for (const QString& name : {QStringLiteral("list"), QStringLiteral("Winner.xls")}) {
         const QString out = QDir(fx.outDir()).filePath(name);
+        const bool opens = name == QLatin1String("list");
+        fx.prompts->shellOpenResult = opens;
+        fx.prompts->messages.clear();
         fx.prompts->fileAnswers.enqueue(out);
         ExportAction(w)->trigger();
-        QCOMPARE(fx.prompts->messages, QStringList());
+        QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out, opens)});
         QCOMPARE(fx.prompts->opened.last(), out);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -459,7 +463,7 @@ void TestPhotoWinners::exportRunsInTheBackgroundAndCancels() {
     // Not cancelled, the same workbook is written and opened.
     fx.prompts->fileAnswers.enqueue(out);
     ExportAction(w)->trigger();
-    QCOMPARE(fx.prompts->messages, QStringList());
+    QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out)});
     QCOMPARE(fx.prompts->opened, QStringList{out});
     QFile book(out);
     QVERIFY(book.open(QIODevice::ReadOnly));

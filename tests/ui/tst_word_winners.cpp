@@ -193,8 +193,11 @@ void TestWordWinners::exportNames_data() {
                              << "winners.xls";
     QTest::newRow("LIST.XLS") << "LIST.XLS"
                               << "LIST.XLS.xls";
+    // An .xlsx name is a real workbook, whatever the letter case.
     QTest::newRow("a.xlsx") << "a.xlsx"
-                            << "a.xlsx.xls";
+                            << "a.xlsx";
+    QTest::newRow("B.XLSX") << "B.XLSX"
+                            << "B.XLSX";
     QTest::newRow("plain.xls") << "plain.xls"
                                << "plain.xls";
 }
@@ -210,9 +213,14 @@ void TestWordWinners::exportNames() {
     QCOMPARE(fx.prompts->lastSaveFolder, ProgramFolder::desktop());
     QVERIFY(fx.prompts->lastFilter.contains(QStringLiteral("*.xls")));
     QCOMPARE(QDir(fx.outDir()).entryList(QDir::Files), QStringList{written});
-    QCOMPARE(fx.prompts->opened, QStringList{QDir(fx.outDir()).filePath(written)});
-    QCOMPARE(fx.prompts->messages, QStringList());
+    const QString out = QDir(fx.outDir()).filePath(written);
+    QCOMPARE(fx.prompts->opened, QStringList{out});
+    QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out)});
     QVERIFY(ExportTable(w)->isHidden());
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(2);
+    QCOMPARE(head == "PK", written.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive));
 }
 
 void TestWordWinners::exportWritesEveryRowCellByCell() {

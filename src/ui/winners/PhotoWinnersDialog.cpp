@@ -233,7 +233,7 @@ void PhotoWinnersDialog::exportWinners() {
                 prompts.message(this, tr("The winners could not be exported.\n%1").arg(error));
             return;
         }
-        prompts.shellOpen(output);
+        OpenAndTellSaved(this, output);
     });
 }
 

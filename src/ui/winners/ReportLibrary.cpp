@@ -50,6 +50,11 @@ Outcome ExcelReportWithProgress(const QString& connection, const QString& statem
         const_cast<void*>(static_cast<const void*>(&progress))));
 }
 
+Outcome SylkToXlsx(const QByteArray& sylk, const QString& outputFile, const QString& outputSheet) {
+    return Result(::SylkToXlsx(sylk.constData(), outputFile.toUtf8().constData(),
+                               outputSheet.toUtf8().constData()));
+}
+
 Outcome AnyReport(const QString& connection, const QString& statement, const QString& title) {
     return Result(::AnyReport(connection.toUtf8().constData(), statement.toUtf8().constData(),
                               title.toUtf8().constData()));

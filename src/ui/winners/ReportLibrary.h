@@ -1,5 +1,6 @@
 #pragma once
 // The program's side of the report library: its C functions with Qt texts.
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,7 @@ Outcome ExcelReportWithProgress(const QString& connection, const QString& statem
                                 const QString& outputFile, const QString& outputSheet,
                                 int reserved1, int reserved2, int reserved3, int photos,
                                 int reserved4, int reserved5, const Progress& progress);
+Outcome SylkToXlsx(const QByteArray& sylk, const QString& outputFile, const QString& outputSheet);
 Outcome AnyReport(const QString& connection, const QString& statement, const QString& title);
 Outcome AnyReportToPdf(const QString& connection, const QString& statement, const QString& title,
                        const QString& pdfFile);

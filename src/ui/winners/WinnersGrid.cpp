@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
@@ -44,6 +46,20 @@ QAction* AddButtonAction(QObject* window, QPushButton* button, const QString& na
     button->setText(action->text());
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return action;
+}
+
+void OpenAndTellSaved(QWidget* window, const QString& file) {
+    UserPrompts& prompts = UserPrompts::instance();
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (prompts.shellOpen(file))
+        prompts.message(
+            window,
+            QCoreApplication::translate("WinnersGrid", "The winners were saved in\n%1").arg(path));
+    else
+        prompts.message(window, QCoreApplication::translate(
+                                    "WinnersGrid", "The winners were saved in\n%1\n\n"
+                                                   "No program is set up to open this file.")
+                                    .arg(path));
 }
 
 void PrintWinners(QWidget* window, const QString& statement) {

@@ -47,6 +47,10 @@ void WidenColumnFor(QTableView* grid, int column, const QStringList& texts);
 QAction* AddButtonAction(QObject* window, QPushButton* button, const QString& name,
                          const QString& text);
 
+// Opens an exported file with the desktop's handler, then tells the operator
+// its full path, also when no program could open it.
+void OpenAndTellSaved(QWidget* window, const QString& file);
+
 // Prints the winners `statement` lists through the report library; a report
 // that fails is told to the operator. Throws DatabaseError when the database
 // is not open.

@@ -142,8 +142,9 @@ void WordWinnersDialog::exportWinners() {
     exportRows->setOpen(true);
     exportTable->setVisible(true);
     guarded(this, [&] {
-        const QString chosen = UserPrompts::instance().saveFile(
-            this, tr("Save file"), ProgramFolder::desktop(), QString(), tr("Excel files (*.xls)"));
+        const QString chosen =
+            UserPrompts::instance().saveFile(this, tr("Save file"), ProgramFolder::desktop(),
+                                             QString(), tr("Excel files (*.xls *.xlsx)"));
         if (chosen.isEmpty())
             return;
         ExportGridToSpreadsheet(exportTable, tr("Winner"), XlsDialogFileName(chosen));
