@@ -1,6 +1,7 @@
 #include "Workbook.h"
 
 #include "ReportData.h"
+#include "core/media/PhotoLoader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -10,10 +11,13 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -232,27 +236,60 @@ QByteArray SylkWorkbook(const FilledSheet& filled) {
 
 namespace {
 
-// A thumbnail of a photo as PNG bytes, at most `box` pixels either way; empty
-// when the file is missing or not a picture.
-QByteArray Thumbnail(const QString& path, int box, QSize& size) {
+struct Thumbnail {
+    QByteArray png; // empty when the file is missing or not a picture
+    QSize size;
+};
+
+// A thumbnail of a photo, at most `box` pixels either way: the camera's own
+// when it has one, else the photo decoded at a reduced scale.
+Thumbnail MakeThumbnail(const QString& path, int box) {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > box * 4 || full.height() > box * 4))
-        reader.setScaledSize(full.scaled(box * 4, box * 4, Qt::KeepAspectRatio));
-    QImage img = reader.read();
+    const QImage img = LoadPhotoPreview(path, box);
     if (img.isNull())
         return {};
-    img = img.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    size = img.size();
-    QByteArray png;
-    QBuffer buffer(&png);
+    Thumbnail t;
+    t.size = img.size();
+    QBuffer buffer(&t.png);
     buffer.open(QIODevice::WriteOnly);
     if (!img.save(&buffer, "PNG"))
         return {};
-    return png;
+    return t;
+}
+
+// The thumbnails of the photos, each file decoded once, on every core: the
+// calling thread decodes too and tells `progress` between photos. False when
+// it cancels.
+bool MakeThumbnails(const QStringList& paths, int box, std::vector<Thumbnail>& made,
+                    const WorkbookProgress& progress, int total) {
+    const int n = int(paths.size());
+    made.assign(size_t(n), Thumbnail());
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        for (int i = next++; i < n && !stop; i = next++) {
+            made[size_t(i)] = MakeThumbnail(paths.at(i), box);
+            ++done;
+        }
+    };
+    auto goOn = [&] {
+        if (progress && !progress(done, total))
+            stop = true;
+        return !stop;
+    };
+    QThreadPool helpers;
+    helpers.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    for (int t = 0; t < helpers.maxThreadCount() && n > 1; ++t)
+        helpers.start(work);
+    for (int i = next++; i < n && goOn(); i = next++) {
+        made[size_t(i)] = MakeThumbnail(paths.at(i), box);
+        ++done;
+    }
+    while (!helpers.waitForDone(50))
+        goOn();
+    return goOn();
 }
 
 QString SheetName(const QString& wanted) {
@@ -269,7 +306,29 @@ QString SheetName(const QString& wanted) {
 } // namespace
 
 bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool photos,
-                  QByteArray& bytes, QString& error) {
+                  QByteArray& bytes, QString& error, const WorkbookProgress& progress,
+                  bool* cancelled) {
+    if (cancelled)
+        *cancelled = false;
+    // Every photo once, before the workbook starts, so a cancel costs nothing more.
+    constexpr int box = 64;
+    QStringList paths;
+    QHash<QString, int> photoIndex;
+    if (photos && !filled.photoColumns.isEmpty())
+        for (const QString& path : filled.photoOfRow)
+            if (!photoIndex.contains(path)) {
+                photoIndex.insert(path, int(paths.size()));
+                paths << path;
+            }
+    const int steps = int(paths.size()) + 1;
+    std::vector<Thumbnail> thumbnails;
+    if (!MakeThumbnails(paths, box, thumbnails, progress, steps)) {
+        if (cancelled)
+            *cancelled = true;
+        error = QCoreApplication::translate("KalvoroReport", "The workbook was cancelled.");
+        return false;
+    }
+
     QTemporaryDir work;
     if (!work.isValid()) {
         error =
@@ -331,21 +390,15 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
     }
 
     // Thumbnails: libxlsxwriter reads the buffers when the book is closed.
-    constexpr int box = 64;
-    std::vector<QByteArray> pictures;
-    pictures.reserve(static_cast<size_t>(filled.photoOfRow.size()));
     if (photos && !filled.photoColumns.isEmpty()) {
         const int col = *std::min_element(filled.photoColumns.cbegin(), filled.photoColumns.cend());
         worksheet_set_column(sheet, static_cast<lxw_col_t>(col - 1),
                              static_cast<lxw_col_t>(col - 1),
                              std::max(filled.sheet.columnWidth(col), 10), nullptr);
         for (auto it = filled.photoOfRow.cbegin(); it != filled.photoOfRow.cend(); ++it) {
-            QSize size;
-            QByteArray png = Thumbnail(it.value(), box, size);
-            if (png.isEmpty())
+            const Thumbnail& thumb = thumbnails.at(size_t(photoIndex.value(it.value())));
+            if (thumb.png.isEmpty())
                 continue;
-            pictures.push_back(std::move(png));
-            const QByteArray& buf = pictures.back();
             lxw_image_options io{};
             io.x_offset = 3;
             io.y_offset = 3;
@@ -354,8 +407,8 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
             worksheet_set_row(sheet, row, (box + 6) * 0.75, nullptr);
             worksheet_insert_image_buffer_opt(
                 sheet, row, static_cast<lxw_col_t>(col - 1),
-                reinterpret_cast<const unsigned char*>(buf.constData()),
-                static_cast<size_t>(buf.size()), &io);
+                reinterpret_cast<const unsigned char*>(thumb.png.constData()),
+                static_cast<size_t>(thumb.png.size()), &io);
         }
     }
 
@@ -374,6 +427,14 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
         return false;
     }
     bytes = file.readAll();
+    // The last word before the file is written.
+    if (progress && !progress(steps, steps)) {
+        if (cancelled)
+            *cancelled = true;
+        error = QCoreApplication::translate("KalvoroReport", "The workbook was cancelled.");
+        bytes.clear();
+        return false;
+    }
     return true;
 }
 

@@ -162,9 +162,16 @@ void TestSylk::fileNameRules_data() {
     QTest::newRow("mixed-case Xls") << "b.Xls"
                                     << "b.Xls"
                                     << "b.Xls.xls";
+    // An .xlsx name asks for a real workbook and is kept as it is.
     QTest::newRow("xlsx") << "a.xlsx"
-                          << "a.xlsx.xls"
-                          << "a.xlsx.xls";
+                          << "a.xlsx"
+                          << "a.xlsx";
+    QTest::newRow("upper-case XLSX") << "b.XLSX"
+                                     << "b.XLSX"
+                                     << "b.XLSX";
+    QTest::newRow("xlsx inside the name") << "a.xlsx.txt"
+                                          << "a.xlsx.txt.xls"
+                                          << "a.xlsx.txt.xls";
     QTest::newRow("other extension") << "list.txt"
                                      << "list.txt.xls"
                                      << "list.txt.xls";
