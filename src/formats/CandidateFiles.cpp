@@ -1,5 +1,6 @@
 #include "formats/CandidateFiles.h"
 
+#include "formats/CompoundFile.h"
 #include "formats/Errors.h"
 #include "formats/TextDecoding.h"
 
@@ -24,6 +25,9 @@ constexpr QChar CtrlZChar = QChar(char16_t(0x1A));
 constexpr qint64 MaxTextFileSize = 512ll * 1024 * 1024;
 constexpr qsizetype MaxEntries = 5'000'000;
 constexpr int MaxColumns = 16384; // column XFD, the last a spreadsheet has
+// The most an Excel 97-2003 sheet has.
+constexpr unsigned int MaxXlsRows = 65536;
+constexpr unsigned short MaxXlsColumns = 256;
 
 QString fileError(const QString& path, const QString& reason) {
     return QCoreApplication::translate("CandidateFiles", "Cannot read %1: %2").arg(path, reason);
@@ -418,6 +422,8 @@ QStringList readXls(const QString& path) {
                 freexl_close(h);
         }
     } closer{handle};
+    if (QString why; !CompoundDirectoryNamesFit(path, &why))
+        throw KalvoroError(damaged(path, what, why));
     int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
     if (rc != FREEXL_OK)
         throw KalvoroError(damaged(path, what, freexlReason(rc)));
@@ -436,38 +442,61 @@ QStringList readXls(const QString& path) {
 
     if (rowCount > MaxEntries)
         tooManyEntries(path);
-    QList<QStringList> rows;
-    rows.reserve(rowCount);
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList row;
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            FreeXL_CellValue v;
-            rc = freexl_get_cell_value(handle, r, c, &v);
-            if (rc != FREEXL_OK)
-                throw KalvoroError(damaged(path, what, freexlReason(rc)));
-            QString cell;
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                cell = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell = numberText(v.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell = QString::fromUtf8(v.value.text_value);
-                break;
-            default:
-                break;
-            }
-            row.append(cell);
+    // A crafted size record may claim far more than a sheet of this format
+    // holds; each claimed cell would be visited.
+    if (rowCount > MaxXlsRows || columnCount > MaxXlsColumns)
+        throw KalvoroError(
+            damaged(path, what,
+                    QCoreApplication::translate(
+                        "CandidateFiles", "it claims %1 rows and %2 columns, more than a sheet has")
+                        .arg(rowCount)
+                        .arg(columnCount)));
+    auto cellText = [&](unsigned int r, unsigned short c) {
+        FreeXL_CellValue v;
+        const int got = freexl_get_cell_value(handle, r, c, &v);
+        if (got != FREEXL_OK)
+            throw KalvoroError(damaged(path, what, freexlReason(got)));
+        switch (v.type) {
+        case FREEXL_CELL_INT:
+            return QString::number(v.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return numberText(v.value.double_value);
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            return QString::fromUtf8(v.value.text_value);
+        default:
+            return QString();
         }
-        rows.append(row);
+    };
+    // Whole rows only until the first non-empty one has told the name column
+    // (as CandidateColumn does for the other tables); from then on that column alone.
+    QStringList entries;
+    unsigned int r = 0;
+    int nameColumn = -1;
+    for (; r < rowCount && nameColumn < 0; ++r) {
+        // Cell by cell: a sheet may claim 65536 empty rows of 256 cells.
+        bool empty = true;
+        int header = -1;
+        for (unsigned short c = 0; c < columnCount && header < 0; ++c) {
+            const QString cell = cellText(r, c);
+            if (cell.isEmpty())
+                continue;
+            empty = empty && cell.trimmed().isEmpty();
+            if (isNameHeader(cell))
+                header = c;
+        }
+        if (empty)
+            continue;
+        nameColumn = std::max(header, 0);
+        if (header < 0)
+            entries.append(oneLine(cellText(r, 0)));
     }
-    return CandidateColumn(rows);
+    for (; r < rowCount; ++r)
+        entries.append(oneLine(cellText(r, static_cast<unsigned short>(nameColumn))));
+    return entries;
 }
 
 } // namespace

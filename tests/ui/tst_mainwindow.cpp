@@ -25,6 +25,7 @@ private slots:
     void everyControlIsThere();
     void loadSettingsRules_data();
     void loadSettingsRules();
+    void badFontSizeStopsSettingsAndIsReported_data();
     void badFontSizeStopsSettingsAndIsReported();
     void photoScan();
     void photoFolderSpellingsGiveTheSameList();
@@ -166,12 +167,20 @@ void TestMainWindow::loadSettingsRules() {
     QVERIFY(h.prompts.messages.isEmpty());
 }
 
+void TestMainWindow::badFontSizeStopsSettingsAndIsReported_data() {
+    QTest::addColumn<QString>("size");
+    QTest::newRow("letters") << QStringLiteral("big");
+    // Added to for the word roll's sizes, the largest int overflowed.
+    QTest::newRow("the largest int") << QStringLiteral("2147483647");
+}
+
 void TestMainWindow::badFontSizeStopsSettingsAndIsReported() {
+    QFETCH(QString, size);
     MainWindowHarness h({QStringLiteral("[prize]"), QStringLiteral("caption=Gala"),
-                         QStringLiteral("FontSize=big"), QStringLiteral("PhotoPath=/tmp"),
+                         QStringLiteral("FontSize=") + size, QStringLiteral("PhotoPath=/tmp"),
                          QStringLiteral("Skin=2"), QStringLiteral("mode=1")});
     QCOMPARE(h.prompts.messages.size(), 1);
-    QVERIFY(h.prompts.messages.at(0).contains(QStringLiteral("'big'")));
+    QVERIFY(h.prompts.messages.at(0).contains(QLatin1Char('\'') + size + QLatin1Char('\'')));
     QVERIFY(h.prompts.messages.at(0).contains(QStringLiteral("FontSize in ")));
     QVERIFY(h.prompts.messages.at(0).contains(QStringLiteral("prize.ini")));
     // The same words as every other reader of the file uses.
@@ -302,6 +311,12 @@ void TestMainWindow::handEditedModeDrawsPhotosEverywhere() {
     ini.replaceInStrings(QStringLiteral("Mode=0"), QStringLiteral("Mode=2"));
     MainWindowHarness h(ini);
     QCOMPARE(h.session()->mode(), DrawMode::Photo);
+    // Told once, naming the key, the value and the file, like a bad font size.
+    QCOMPARE(h.prompts.messages.size(), 1);
+    QVERIFY2(h.prompts.messages.at(0).startsWith(QStringLiteral("Mode in ")) &&
+                 h.prompts.messages.at(0).contains(QStringLiteral("'2'")) &&
+                 h.prompts.messages.at(0).contains(QStringLiteral("prize.ini")),
+             qPrintable(h.prompts.messages.at(0)));
     h.enter();
     // Armed, rolled and stopped as a photo draw: one winner, recorded as a photo.
     QVERIFY(!h.wordCount()->isEnabled());
