@@ -358,8 +358,9 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
         return false;
     };
 
-    for (auto it = filled.sheet.columnWidths().cbegin(); it != filled.sheet.columnWidths().cend();
-         ++it)
+    // A width for a column no worksheet has carries nothing: left out.
+    for (auto it = filled.sheet.columnWidths().cbegin();
+         it != filled.sheet.columnWidths().cend() && it.key() <= MaxSheetColumns; ++it)
         written(worksheet_set_column(sheet, static_cast<lxw_col_t>(it.key() - 1),
                                      static_cast<lxw_col_t>(it.key() - 1), it.value(), nullptr),
                 1, it.key());
