@@ -85,6 +85,8 @@ public:
     // without a row (and not blank) is added as a winner. A row that has won
     // meanwhile or is gone fails the whole draw, naming the person.
     void recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
+    // The same inside a transaction the caller holds.
+    void markWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
     qlonglong countWinnersInClass(const QString& prizeClass) const;
     // Candidates a word draw can still pick.
     qlonglong countFree() const;

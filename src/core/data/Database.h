@@ -2,8 +2,10 @@
 // The one connection to db.sqlite in the current folder, and the schema it
 // creates for a fresh install and migrates by user_version. The stores in this
 // folder run every statement.
+#include <QFutureWatcher>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 class Database : public QObject {
@@ -26,8 +28,23 @@ public:
     // What the operator is told when the file cannot be used.
     QString openFailureText() const;
 
+    // Starts `pragma quick_check` on a thread of its own; `damaged` follows
+    // when the file is found damaged. The program goes on meanwhile.
+    void startQuickCheck();
+    // The check itself, on any thread: empty when the file is sound, else what
+    // SQLite found. A file held by another program counts as sound.
+    static QString quickCheck(const QString& filePath);
+    // What the operator is told about a damaged file, and the way out.
+    QString damagedText(const QString& findings) const;
+
     static constexpr int SchemaVersion = 1;
     static const QString ConnectionName;
+    // A second connection of the user-interface thread that never waits for a
+    // lock: the roll reads through it and goes on while another program writes.
+    static const QString NoWaitConnectionName;
+
+signals:
+    void damaged(const QString& findings);
 
 private:
     bool createSchema();
@@ -36,7 +53,31 @@ private:
     QString m_filePath;
     QString m_openError;
     bool m_usable = false;
+    QFutureWatcher<QString> m_quickCheck;
+};
+
+// A connection of its own to the database file for the thread that makes it
+// (a Qt SQL connection belongs to its thread), removed again when it goes. The
+// file must exist: a missing one is an error, not a new empty database.
+class OwnConnection {
+public:
+    // Statements wait up to busyTimeoutMs for another connection's lock.
+    OwnConnection(const QString& filePath, int busyTimeoutMs, bool readOnly = false);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+
+    QSqlDatabase db() const;
+    bool isOpen() const { return m_open; }
+    QSqlError openError() const { return m_error; }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QSqlError m_error;
 };
 
 // The shared connection every store runs on (the Database must exist).
 QSqlDatabase Db();
+// The user-interface thread's connection that fails at once on a lock (DatabaseBusyError).
+QSqlDatabase NoWaitDb();

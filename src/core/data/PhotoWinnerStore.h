@@ -16,6 +16,8 @@ public:
     // Whether the photo has won. Runs every roll step, so its statement is kept prepared.
     bool isWon(const QString& file);
     void record(const QString& file, const QString& name, const QString& prizeClass);
+    // Records the photo unless it has won already; false when it had.
+    bool recordIfFree(const QString& file, const QString& name, const QString& prizeClass);
     qlonglong countInClass(const QString& prizeClass) const;
     // Every photo file that has won, once each.
     QStringList wonFiles() const;
