@@ -25,6 +25,10 @@ namespace KalvoroReportImpl {
 
 namespace {
 
+// The last row and column a worksheet has, in .xlsx as in Calc.
+constexpr qint64 MaxSheetRows = 1'048'576;
+constexpr int MaxSheetColumns = 16'384;
+
 const QRegularExpression& FieldPattern() {
     static const QRegularExpression re(QStringLiteral("\\{([^{}]+)\\}"));
     return re;
@@ -146,6 +150,24 @@ bool FillTemplate(const Sylk::Sheet& tmpl, const Table& table, const QDateTime& 
                     .arg(table.columns.join(QStringLiteral(", ")));
         return false;
     }
+    // Every cell of the workbook within a worksheet's bounds, checked before
+    // anything is filled: a cell beyond them would be lost in the .xlsx, and a
+    // far-away row would make the export run through millions of empty rows.
+    const qint64 grownBy = std::max<qint64>(table.rows.size() - 1, 0);
+    for (auto it = tmpl.cells().cbegin(); it != tmpl.cells().cend(); ++it) {
+        const qint64 row = it.key().first + (it.key().first >= dataRow ? grownBy : 0);
+        if (row > MaxSheetRows || it.key().second > MaxSheetColumns) {
+            error = QCoreApplication::translate(
+                        "KalvoroReport",
+                        "The template's cell at row %1, column %2 would lie beyond the last row "
+                        "(%L3) or column (%L4) of a worksheet.")
+                        .arg(it.key().first)
+                        .arg(it.key().second)
+                        .arg(MaxSheetRows)
+                        .arg(MaxSheetColumns);
+            return false;
+        }
+    }
     out.firstDataRow = dataRow;
     out.dataRows = static_cast<int>(table.rows.size());
     const qsizetype count = table.rows.size();
@@ -225,12 +247,17 @@ bool FillTemplate(const Sylk::Sheet& tmpl, const Table& table, const QDateTime& 
 QByteArray SylkWorkbook(const FilledSheet& filled) {
     if (filled.photoColumns.isEmpty())
         return Sylk::Write(filled.sheet);
-    Sylk::Sheet s = filled.sheet;
-    for (const int col : filled.photoColumns) {
-        s.setColumnWidth(col, 0);
-        for (int row = 1; row <= s.rowCount(); ++row)
-            s.clearCell(row, col);
-    }
+    Sylk::Sheet s;
+    for (const QString& f : filled.sheet.formats())
+        s.addFormat(f);
+    for (auto it = filled.sheet.columnWidths().cbegin(); it != filled.sheet.columnWidths().cend();
+         ++it)
+        if (!filled.photoColumns.contains(it.key()))
+            s.setColumnWidth(it.key(), it.value());
+    // The cells there are, not every row up to the last one.
+    for (auto it = filled.sheet.cells().cbegin(); it != filled.sheet.cells().cend(); ++it)
+        if (!filled.photoColumns.contains(it.key().second))
+            s.setCell(it.key().first, it.key().second, it.value());
     return Sylk::Write(s);
 }
 
@@ -348,6 +375,12 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
     }
     const QByteArray name = SheetName(sheetName).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+    if (!sheet) {
+        workbook_close(book);
+        error = QCoreApplication::translate("KalvoroReport", "The sheet %1 could not be added.")
+                    .arg(QString::fromUtf8(name));
+        return false;
+    }
 
     // One format object per (number format, bold) in use.
     QMap<std::pair<int, bool>, lxw_format*> formats;
@@ -369,32 +402,52 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
         return f;
     };
 
-    for (auto it = filled.sheet.columnWidths().cbegin(); it != filled.sheet.columnWidths().cend();
-         ++it)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(it.key() - 1),
-                             static_cast<lxw_col_t>(it.key() - 1), it.value(), nullptr);
+    // A cell the library refuses would be missing from the workbook without a
+    // word: the export fails instead, naming the cell.
+    QString refused;
+    auto written = [&](lxw_error rc, int row, int col) {
+        if (rc == LXW_NO_ERROR || !refused.isEmpty())
+            return rc == LXW_NO_ERROR;
+        refused = QCoreApplication::translate("KalvoroReport",
+                                              "The cell at row %1, column %2 cannot be written "
+                                              "to the .xlsx workbook: %3")
+                      .arg(row)
+                      .arg(col)
+                      .arg(QString::fromUtf8(lxw_strerror(rc)));
+        return false;
+    };
+
+    // A width for a column no worksheet has carries nothing: left out.
+    for (auto it = filled.sheet.columnWidths().cbegin();
+         it != filled.sheet.columnWidths().cend() && it.key() <= MaxSheetColumns; ++it)
+        written(worksheet_set_column(sheet, static_cast<lxw_col_t>(it.key() - 1),
+                                     static_cast<lxw_col_t>(it.key() - 1), it.value(), nullptr),
+                1, it.key());
 
     for (auto it = filled.sheet.cells().cbegin(); it != filled.sheet.cells().cend(); ++it) {
         const auto row = static_cast<lxw_row_t>(it.key().first - 1);
         const auto col = static_cast<lxw_col_t>(it.key().second - 1);
         const bool heading = it.key().first < filled.firstDataRow;
         lxw_format* f = formatFor(it->format, heading);
+        lxw_error rc = LXW_NO_ERROR;
         if (!it->value.isValid()) {
-            worksheet_write_blank(sheet, row, col, f);
+            rc = worksheet_write_blank(sheet, row, col, f);
         } else if (it->isText()) {
             const QByteArray t = it->text().toUtf8();
-            worksheet_write_string(sheet, row, col, t.constData(), f);
+            rc = worksheet_write_string(sheet, row, col, t.constData(), f);
         } else {
-            worksheet_write_number(sheet, row, col, it->number(), f);
+            rc = worksheet_write_number(sheet, row, col, it->number(), f);
         }
+        written(rc, it.key().first, it.key().second);
     }
 
     // Thumbnails: libxlsxwriter reads the buffers when the book is closed.
     if (photos && !filled.photoColumns.isEmpty()) {
         const int col = *std::min_element(filled.photoColumns.cbegin(), filled.photoColumns.cend());
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(col - 1),
-                             static_cast<lxw_col_t>(col - 1),
-                             std::max(filled.sheet.columnWidth(col), 10), nullptr);
+        written(worksheet_set_column(sheet, static_cast<lxw_col_t>(col - 1),
+                                     static_cast<lxw_col_t>(col - 1),
+                                     std::max(filled.sheet.columnWidth(col), 10), nullptr),
+                1, col);
         for (auto it = filled.photoOfRow.cbegin(); it != filled.photoOfRow.cend(); ++it) {
             const Thumbnail& thumb = thumbnails.at(size_t(photoIndex.value(it.value())));
             if (thumb.png.isEmpty())
@@ -404,15 +457,20 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
             io.y_offset = 3;
             const auto row = static_cast<lxw_row_t>(it.key() - 1);
             // Pixels to points at the 96 dpi the spreadsheets assume.
-            worksheet_set_row(sheet, row, (box + 6) * 0.75, nullptr);
-            worksheet_insert_image_buffer_opt(
-                sheet, row, static_cast<lxw_col_t>(col - 1),
-                reinterpret_cast<const unsigned char*>(thumb.png.constData()),
-                static_cast<size_t>(thumb.png.size()), &io);
+            written(worksheet_set_row(sheet, row, (box + 6) * 0.75, nullptr), it.key(), col);
+            written(worksheet_insert_image_buffer_opt(
+                        sheet, row, static_cast<lxw_col_t>(col - 1),
+                        reinterpret_cast<const unsigned char*>(thumb.png.constData()),
+                        static_cast<size_t>(thumb.png.size()), &io),
+                    it.key(), col);
         }
     }
 
     const lxw_error rc = workbook_close(book);
+    if (!refused.isEmpty()) {
+        error = refused;
+        return false;
+    }
     if (rc != LXW_NO_ERROR) {
         error =
             QCoreApplication::translate("KalvoroReport", "The workbook could not be written: %1")

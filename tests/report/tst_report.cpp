@@ -595,27 +595,61 @@ void TestReport::templateFilling() {
 
 void TestReport::templateProblems_data() {
     QTest::addColumn<QByteArray>("templ"); // empty: no template file at all
+    QTest::addColumn<int>("winners");
+    QTest::addColumn<QStringList>("outputs"); // the workbooks refused
     QTest::addColumn<QString>("says");
-    QTest::newRow("no template") << QByteArray() << "cannot be read";
-    QTest::newRow("not SYLK") << QByteArray("PK\x03\x04...") << "not a SYLK file";
-    QTest::newRow("no data row") << QByteArray("ID;P\r\nC;Y1;X1;K\"{count} only\"\r\nE\r\n")
-                                 << "no row with a field";
+    const QStringList both{QStringLiteral("o.xls"), QStringLiteral("o.xlsx")};
+    const QString beyond = QStringLiteral("beyond the last row");
+    QTest::newRow("no template") << QByteArray() << 0 << both << "cannot be read";
+    QTest::newRow("not SYLK") << QByteArray("PK\x03\x04...") << 0 << both << "not a SYLK file";
+    QTest::newRow("no data row") << QByteArray("ID;P\r\nC;Y1;X1;K\"{count} only\"\r\nE\r\n") << 0
+                                 << both << "no row with a field";
+    // Cells no worksheet has room for: refused at once, naming the cell, instead
+    // of a workbook missing them or an export running for minutes.
+    QTest::newRow("a footing at row 200,000,000")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;X2;K\"{photo}\"\r\n"
+                      "C;Y200000000;X1;K\"end\"\r\nE\r\n")
+        << 2 << both << QStringLiteral("row 200000000, column 1 would lie %1").arg(beyond);
+    QTest::newRow("a data row in column 16,385")
+        << QByteArray("ID;P\r\nC;Y1;X16385;K\"{name}\"\r\nE\r\n") << 1 << both
+        << QStringLiteral("column 16385 would lie %1").arg(beyond);
+    QTest::newRow("a footing pushed past the last row")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;Y1048576;X1;K\"end\"\r\nE\r\n") << 2 << both
+        << QStringLiteral("row 1048576, column 1 would lie %1").arg(beyond);
+    QTest::newRow("a footing at the largest row number")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;Y2147483647;X1;K\"end\"\r\nE\r\n") << 3
+        << both << QStringLiteral("row 2147483647, column 1 would lie %1").arg(beyond);
+    // SYLK has no limit on a text's length; a cell of an .xlsx holds 32,767 characters.
+    QTest::newRow("a text longer than an .xlsx cell holds")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;Y2;X3;K\"" + QByteArray(40000, 'x') +
+                      "\"\r\nE\r\n")
+        << 1 << QStringList{QStringLiteral("o.xlsx")}
+        << "The cell at row 2, column 3 cannot be written to the .xlsx workbook";
 }
 
 void TestReport::templateProblems() {
     QFETCH(QByteArray, templ);
+    QFETCH(int, winners);
+    QFETCH(QStringList, outputs);
     QFETCH(QString, says);
     WinnersFixture fx;
+    for (int i = 0; i < winners; ++i)
+        fx.addPhotoWinner(QStringLiteral("/p/w%1.jpg").arg(i), QStringLiteral("C%1").arg(i));
     const QString t = fx.path(QStringLiteral("program/t.xls"));
     if (!templ.isEmpty())
         QVERIFY(WriteAll(t, templ));
-    const QString out = fx.path(QStringLiteral("out/o.xls"));
-    QCOMPARE(ExcelReport(fx.data->filePath().toUtf8().constData(),
-                         TestSql::ExportPhotoWinners.toUtf8().constData(), t.toUtf8().constData(),
-                         "Sheet1", out.toUtf8().constData(), "Sheet1", 0, 0, 0, 1, 0, 0),
-             int(KalvoroReportTemplateError));
-    QVERIFY2(QString::fromUtf8(ReportLastError()).contains(says), ReportLastError());
-    QVERIFY(!QFileInfo::exists(out));
+    for (const QString& name : outputs) {
+        const QString out = fx.path(QStringLiteral("out/") + name);
+        QCOMPARE(ExcelReport(fx.data->filePath().toUtf8().constData(),
+                             TestSql::ExportPhotoWinners.toUtf8().constData(),
+                             t.toUtf8().constData(), "Sheet1", out.toUtf8().constData(), "Sheet1",
+                             0, 0, 0, 1, 0, 0),
+                 name.endsWith(QLatin1String(".xlsx")) && says.contains(QLatin1String("xlsx"))
+                     ? int(KalvoroReportWriteError)
+                     : int(KalvoroReportTemplateError));
+        QVERIFY2(QString::fromUtf8(ReportLastError()).contains(says), ReportLastError());
+        QVERIFY(!QFileInfo::exists(out));
+    }
 }
 
 void TestReport::workbookNeverOverwritesItsTemplate() {
