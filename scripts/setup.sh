@@ -10,7 +10,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6
 # clang and its runtimes (libFuzzer, sanitizers) build the fuzzers of scripts/fuzz.sh.
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev poppler-utils sqlite3 xvfb
   xdotool imagemagick x11-utils clang-format desktop-file-utils
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev ccache)
 if [ "$what" = test ] && [ "${KALVORO_NO_OFFICE:-0}" != 1 ]; then
     test_pkgs+=(libreoffice-calc-nogui)
 fi
