@@ -6,10 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 # Objects built from the same sources in another clone are reused.
 export CCACHE_BASEDIR="$PWD"
-# -O1 and line tables only: the build takes half the time and reports still name the line.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DKALVORO_TESTS=ON -DKALVORO_BENCH=OFF \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVORO_TESTS=ON -DKALVORO_BENCH=OFF \
     -DKALVORO_WERROR=ON -DKALVORO_SANITIZE=ON
 cmake --build build-asan -j"$(nproc)"
 cd build-asan
