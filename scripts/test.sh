@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+# Objects built from the same sources in another clone are reused.
+export CCACHE_BASEDIR="$PWD"
 # Every source file as the repository's .clang-format lays it out.
 find src tests bench tools \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
     xargs -0 clang-format --dry-run --Werror

@@ -1,5 +1,6 @@
 #include "formats/CandidateFiles.h"
 
+#include "formats/CompoundFile.h"
 #include "formats/Errors.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,9 @@ constexpr QChar CtrlZChar = QChar(char16_t(0x1A));
 constexpr qint64 MaxTextFileSize = 512ll * 1024 * 1024;
 constexpr qint64 MaxEntries = 5'000'000;
 constexpr int MaxColumns = 16384; // column XFD, the last a spreadsheet has
+// The most an Excel 97-2003 sheet has.
+constexpr unsigned int MaxXlsRows = 65536;
+constexpr unsigned short MaxXlsColumns = 256;
 // A line or a table cell this long is no name; it would only cost memory.
 constexpr qsizetype MaxLineBytes = 1024 * 1024;
 constexpr qsizetype MaxFieldChars = 1024 * 1024;
@@ -144,6 +148,8 @@ public:
         }
         return oneLine(row.value(m_column));
     }
+    // The name column once a row has told it, else -1.
+    int column() const { return m_decided ? m_column : -1; }
 
 private:
     int m_column = 0;
@@ -1404,6 +1410,8 @@ void readXls(const QString& path, EntryEmitter& emitter) {
                 freexl_close(h);
         }
     } closer{handle};
+    if (QString why; !CompoundDirectoryNamesFit(path, &why))
+        throw KalvoroError(damaged(path, what, why));
     int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
     if (rc != FREEXL_OK)
         throw KalvoroError(damaged(path, what, freexlReason(rc)));
@@ -1422,36 +1430,48 @@ void readXls(const QString& path, EntryEmitter& emitter) {
 
     if (rowCount > MaxEntries)
         tooManyEntries(path);
+    // A crafted size record may claim far more than a sheet of this format
+    // holds; each claimed cell would be visited.
+    if (rowCount > MaxXlsRows || columnCount > MaxXlsColumns)
+        throw KalvoroError(
+            damaged(path, what,
+                    QCoreApplication::translate(
+                        "CandidateFiles", "it claims %1 rows and %2 columns, more than a sheet has")
+                        .arg(rowCount)
+                        .arg(columnCount)));
+    auto cellText = [&](unsigned int r, unsigned short c) {
+        FreeXL_CellValue v;
+        const int got = freexl_get_cell_value(handle, r, c, &v);
+        if (got != FREEXL_OK)
+            throw KalvoroError(damaged(path, what, freexlReason(got)));
+        switch (v.type) {
+        case FREEXL_CELL_INT:
+            return QString::number(v.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return numberText(v.value.double_value);
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            return QString::fromUtf8(v.value.text_value);
+        default:
+            return QString();
+        }
+    };
     ColumnPicker picker;
     QStringList row;
     for (unsigned int r = 0; r < rowCount; ++r) {
-        row.clear();
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            FreeXL_CellValue v;
-            rc = freexl_get_cell_value(handle, r, c, &v);
-            if (rc != FREEXL_OK)
-                throw KalvoroError(damaged(path, what, freexlReason(rc)));
-            QString cell;
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                cell = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell = numberText(v.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell = QString::fromUtf8(v.value.text_value);
-                break;
-            default:
-                break;
-            }
-            row.append(cell);
-        }
         emitter.setProgress(r, rowCount);
+        // Once the name column is known, that cell alone: a sheet may claim
+        // 65536 rows of 256 cells.
+        if (const int known = picker.column(); known >= 0) {
+            emitter.add(oneLine(cellText(r, static_cast<unsigned short>(known))));
+            continue;
+        }
+        row.clear();
+        for (unsigned short c = 0; c < columnCount; ++c)
+            row.append(cellText(r, c));
         if (std::optional<QString> entry = picker.take(row))
             emitter.add(std::move(*entry));
     }

@@ -60,7 +60,11 @@ void Sheet::setNumber(int row, int col, double value, int format) {
 }
 
 void Sheet::setCell(int row, int col, const Cell& cell) {
-    m_cells.insert({row, col}, cell);
+    // A cell with neither value nor format is no cell: it must not count as a row.
+    if (!cell.value.isValid() && cell.format < 0)
+        m_cells.remove({row, col});
+    else
+        m_cells.insert({row, col}, cell);
 }
 
 void Sheet::clearCell(int row, int col) {
@@ -74,7 +78,15 @@ void Sheet::setColumnWidth(int col, int chars) {
         m_widths.remove(col);
 }
 
-int Sheet::addFormat(const QString& code) {
+int Sheet::addFormat(const QString& given) {
+    // Kept as the file can carry it: a line break would end the record, and
+    // control characters mean nothing in a number format.
+    QString code;
+    for (const QChar c : given)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            code += c;
+    if (code.isEmpty() || code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0)
+        return -1;
     const qsizetype found = m_formats.indexOf(code);
     if (found >= 0)
         return static_cast<int>(found);
@@ -220,10 +232,12 @@ bool Read(const QByteArray& data, Sheet& sheet, QString* error) {
                 if (tag == "F") {
                     const QList<QByteArray> w = rest.simplified().split(' ');
                     int first = 0, last = 0, width = 0;
+                    // Columns count from 1; a range is cut at 1024 columns, and
+                    // one ending at the largest number must not step past it.
                     if (w.size() == 3 && toInt(w[0], first) && toInt(w[1], last) &&
-                        toInt(w[2], width))
-                        for (int c = first; c <= last && c - first < 1024; ++c)
-                            sheet.setColumnWidth(c, width);
+                        toInt(w[2], width) && first > 0 && last >= first)
+                        for (qint64 c = first; c <= std::min<qint64>(last, first + 1023LL); ++c)
+                            sheet.setColumnWidth(static_cast<int>(c), width);
                 }
                 break;
             default:

@@ -44,7 +44,8 @@ public:
     const QMap<int, int>& columnWidths() const { return m_widths; }
 
     // Number formats in the spreadsheet's notation ("yyyy\-mm\-dd"); returns
-    // the index of the format, reusing an equal one.
+    // the index of the format, reusing an equal one. Control characters are
+    // dropped; "General" or nothing left is no format at all (-1).
     int addFormat(const QString& code);
     const QStringList& formats() const { return m_formats; }
 

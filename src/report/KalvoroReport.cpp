@@ -71,6 +71,16 @@ int ExcelReport(const char* Connection, const char* Sql, const char* TemplateFil
                 const char* TemplateSheet, const char* OutputFile, const char* OutputSheet,
                 int Reserved1, int Reserved2, int Reserved3, int Photos, int Reserved4,
                 int Reserved5) {
+    return ExcelReportWithProgress(Connection, Sql, TemplateFile, TemplateSheet, OutputFile,
+                                   OutputSheet, Reserved1, Reserved2, Reserved3, Photos, Reserved4,
+                                   Reserved5, nullptr, nullptr);
+}
+
+int ExcelReportWithProgress(const char* Connection, const char* Sql, const char* TemplateFile,
+                            const char* TemplateSheet, const char* OutputFile,
+                            const char* OutputSheet, int Reserved1, int Reserved2, int Reserved3,
+                            int Photos, int Reserved4, int Reserved5,
+                            KalvoroReportProgress Progress, void* Context) {
     Q_UNUSED(Reserved1);
     Q_UNUSED(Reserved2);
     Q_UNUSED(Reserved3);
@@ -124,14 +134,47 @@ int ExcelReport(const char* Connection, const char* Sql, const char* TemplateFil
                 QCoreApplication::translate("KalvoroReport", "The template %1 cannot be used: %2")
                     .arg(QDir::toNativeSeparators(templatePath), error));
 
+        const auto goOn = [&](int done, int total) {
+            return !Progress || Progress(Context, done, total) == 0;
+        };
+        const auto cancelled = [] {
+            return Fail(
+                KalvoroReportCancelled,
+                QCoreApplication::translate("KalvoroReport", "The workbook was cancelled."));
+        };
         QByteArray bytes;
         if (output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
             const QString sheet = Text(OutputSheet);
-            if (!XlsxWorkbook(filled, sheet, Photos != 0, bytes, error))
-                return Fail(KalvoroReportWriteError, error);
+            bool stopped = false;
+            if (!XlsxWorkbook(filled, sheet, Photos != 0, bytes, error, goOn, &stopped))
+                return stopped ? cancelled() : Fail(KalvoroReportWriteError, error);
         } else {
             bytes = SylkWorkbook(filled);
+            if (!goOn(1, 1))
+                return cancelled();
         }
+        if (!SafeWrite::WriteFile(output, bytes, &error))
+            return Fail(KalvoroReportWriteError, error);
+        return KalvoroReportOk;
+    });
+}
+
+int SylkToXlsx(const char* SylkText, const char* OutputFile, const char* OutputSheet) {
+    return Guard([&]() -> int {
+        const QString output = Text(OutputFile);
+        if (!SylkText || output.trimmed().isEmpty())
+            return Fail(KalvoroReportBadArgument,
+                        QCoreApplication::translate("KalvoroReport",
+                                                    "The sheet or the output file is missing."));
+        FilledSheet filled;
+        QString error;
+        if (!Sylk::Read(QByteArray(SylkText), filled.sheet, &error))
+            return Fail(KalvoroReportBadArgument, error);
+        filled.firstDataRow = 2;
+        filled.dataRows = std::max(filled.sheet.rowCount() - 1, 0);
+        QByteArray bytes;
+        if (!XlsxWorkbook(filled, Text(OutputSheet), false, bytes, error))
+            return Fail(KalvoroReportWriteError, error);
         if (!SafeWrite::WriteFile(output, bytes, &error))
             return Fail(KalvoroReportWriteError, error);
         return KalvoroReportOk;

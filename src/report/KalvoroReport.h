@@ -25,8 +25,13 @@ enum KalvoroReportResult {
     KalvoroReportDatabaseError = 2,
     KalvoroReportTemplateError = 3,
     KalvoroReportWriteError = 4,
-    KalvoroReportPrintError = 5
+    KalvoroReportPrintError = 5,
+    KalvoroReportCancelled = 6
 };
+
+/* Told how far a long workbook has come: `Done` of `Total` steps. Called on
+ * the thread that writes the workbook; a non-zero result cancels it. */
+typedef int (*KalvoroReportProgress)(void* Context, int Done, int Total);
 
 /* Fills the template workbook `TemplateFile` (a SYLK file, see
  * docs/report-template.md) with the rows of `Sql` and writes the workbook
@@ -42,6 +47,25 @@ KALVORO_REPORT_API int ExcelReport(const char* Connection, const char* Sql,
                                    const char* OutputFile, const char* OutputSheet, int Reserved1,
                                    int Reserved2, int Reserved3, int Photos, int Reserved4,
                                    int Reserved5);
+
+/* ExcelReport for a long workbook: the same twelve arguments, then `Progress`
+ * (may be null) with its `Context`. May run on any thread; the photos are
+ * read several at a time, each file once however many rows name it. A
+ * workbook cancelled through `Progress` gives KalvoroReportCancelled and
+ * writes nothing: an existing file of that name is left as it was. */
+KALVORO_REPORT_API int ExcelReportWithProgress(const char* Connection, const char* Sql,
+                                               const char* TemplateFile, const char* TemplateSheet,
+                                               const char* OutputFile, const char* OutputSheet,
+                                               int Reserved1, int Reserved2, int Reserved3,
+                                               int Photos, int Reserved4, int Reserved5,
+                                               KalvoroReportProgress Progress, void* Context);
+
+/* Writes a sheet given as SYLK text (UTF-8), such as the word winners' list,
+ * as the .xlsx workbook `OutputFile` with one sheet named `OutputSheet`; the
+ * sheet's first row as headings, its column widths kept. On failure an
+ * existing file of that name is left as it was. */
+KALVORO_REPORT_API int SylkToXlsx(const char* SylkText, const char* OutputFile,
+                                  const char* OutputSheet);
 
 /* Shows a print preview of the rows of `Sql` (columns `class` and `name`,
  * else the first two) as a table under `Title`, with the date and page

@@ -1,6 +1,7 @@
 #include "Workbook.h"
 
 #include "ReportData.h"
+#include "core/media/PhotoLoader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -10,16 +11,23 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace KalvoroReportImpl {
 
 namespace {
+
+// The last row and column a worksheet has, in .xlsx as in Calc.
+constexpr qint64 MaxSheetRows = 1'048'576;
+constexpr int MaxSheetColumns = 16'384;
 
 const QRegularExpression& FieldPattern() {
     static const QRegularExpression re(QStringLiteral("\\{([^{}]+)\\}"));
@@ -142,6 +150,24 @@ bool FillTemplate(const Sylk::Sheet& tmpl, const Table& table, const QDateTime& 
                     .arg(table.columns.join(QStringLiteral(", ")));
         return false;
     }
+    // Every cell of the workbook within a worksheet's bounds, checked before
+    // anything is filled: a cell beyond them would be lost in the .xlsx, and a
+    // far-away row would make the export run through millions of empty rows.
+    const qint64 grownBy = std::max<qint64>(table.rows.size() - 1, 0);
+    for (auto it = tmpl.cells().cbegin(); it != tmpl.cells().cend(); ++it) {
+        const qint64 row = it.key().first + (it.key().first >= dataRow ? grownBy : 0);
+        if (row > MaxSheetRows || it.key().second > MaxSheetColumns) {
+            error = QCoreApplication::translate(
+                        "KalvoroReport",
+                        "The template's cell at row %1, column %2 would lie beyond the last row "
+                        "(%L3) or column (%L4) of a worksheet.")
+                        .arg(it.key().first)
+                        .arg(it.key().second)
+                        .arg(MaxSheetRows)
+                        .arg(MaxSheetColumns);
+            return false;
+        }
+    }
     out.firstDataRow = dataRow;
     out.dataRows = static_cast<int>(table.rows.size());
     const qsizetype count = table.rows.size();
@@ -221,38 +247,76 @@ bool FillTemplate(const Sylk::Sheet& tmpl, const Table& table, const QDateTime& 
 QByteArray SylkWorkbook(const FilledSheet& filled) {
     if (filled.photoColumns.isEmpty())
         return Sylk::Write(filled.sheet);
-    Sylk::Sheet s = filled.sheet;
-    for (const int col : filled.photoColumns) {
-        s.setColumnWidth(col, 0);
-        for (int row = 1; row <= s.rowCount(); ++row)
-            s.clearCell(row, col);
-    }
+    Sylk::Sheet s;
+    for (const QString& f : filled.sheet.formats())
+        s.addFormat(f);
+    for (auto it = filled.sheet.columnWidths().cbegin(); it != filled.sheet.columnWidths().cend();
+         ++it)
+        if (!filled.photoColumns.contains(it.key()))
+            s.setColumnWidth(it.key(), it.value());
+    // The cells there are, not every row up to the last one.
+    for (auto it = filled.sheet.cells().cbegin(); it != filled.sheet.cells().cend(); ++it)
+        if (!filled.photoColumns.contains(it.key().second))
+            s.setCell(it.key().first, it.key().second, it.value());
     return Sylk::Write(s);
 }
 
 namespace {
 
-// A thumbnail of a photo as PNG bytes, at most `box` pixels either way; empty
-// when the file is missing or not a picture.
-QByteArray Thumbnail(const QString& path, int box, QSize& size) {
+struct Thumbnail {
+    QByteArray png; // empty when the file is missing or not a picture
+    QSize size;
+};
+
+// A thumbnail of a photo, at most `box` pixels either way: the camera's own
+// when it has one, else the photo decoded at a reduced scale.
+Thumbnail MakeThumbnail(const QString& path, int box) {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > box * 4 || full.height() > box * 4))
-        reader.setScaledSize(full.scaled(box * 4, box * 4, Qt::KeepAspectRatio));
-    QImage img = reader.read();
+    const QImage img = LoadPhotoPreview(path, box);
     if (img.isNull())
         return {};
-    img = img.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    size = img.size();
-    QByteArray png;
-    QBuffer buffer(&png);
+    Thumbnail t;
+    t.size = img.size();
+    QBuffer buffer(&t.png);
     buffer.open(QIODevice::WriteOnly);
     if (!img.save(&buffer, "PNG"))
         return {};
-    return png;
+    return t;
+}
+
+// The thumbnails of the photos, each file decoded once, on every core: the
+// calling thread decodes too and tells `progress` between photos. False when
+// it cancels.
+bool MakeThumbnails(const QStringList& paths, int box, std::vector<Thumbnail>& made,
+                    const WorkbookProgress& progress, int total) {
+    const int n = int(paths.size());
+    made.assign(size_t(n), Thumbnail());
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        for (int i = next++; i < n && !stop; i = next++) {
+            made[size_t(i)] = MakeThumbnail(paths.at(i), box);
+            ++done;
+        }
+    };
+    auto goOn = [&] {
+        if (progress && !progress(done, total))
+            stop = true;
+        return !stop;
+    };
+    QThreadPool helpers;
+    helpers.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    for (int t = 0; t < helpers.maxThreadCount() && n > 1; ++t)
+        helpers.start(work);
+    for (int i = next++; i < n && goOn(); i = next++) {
+        made[size_t(i)] = MakeThumbnail(paths.at(i), box);
+        ++done;
+    }
+    while (!helpers.waitForDone(50))
+        goOn();
+    return goOn();
 }
 
 QString SheetName(const QString& wanted) {
@@ -269,7 +333,29 @@ QString SheetName(const QString& wanted) {
 } // namespace
 
 bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool photos,
-                  QByteArray& bytes, QString& error) {
+                  QByteArray& bytes, QString& error, const WorkbookProgress& progress,
+                  bool* cancelled) {
+    if (cancelled)
+        *cancelled = false;
+    // Every photo once, before the workbook starts, so a cancel costs nothing more.
+    constexpr int box = 64;
+    QStringList paths;
+    QHash<QString, int> photoIndex;
+    if (photos && !filled.photoColumns.isEmpty())
+        for (const QString& path : filled.photoOfRow)
+            if (!photoIndex.contains(path)) {
+                photoIndex.insert(path, int(paths.size()));
+                paths << path;
+            }
+    const int steps = int(paths.size()) + 1;
+    std::vector<Thumbnail> thumbnails;
+    if (!MakeThumbnails(paths, box, thumbnails, progress, steps)) {
+        if (cancelled)
+            *cancelled = true;
+        error = QCoreApplication::translate("KalvoroReport", "The workbook was cancelled.");
+        return false;
+    }
+
     QTemporaryDir work;
     if (!work.isValid()) {
         error =
@@ -289,6 +375,12 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
     }
     const QByteArray name = SheetName(sheetName).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+    if (!sheet) {
+        workbook_close(book);
+        error = QCoreApplication::translate("KalvoroReport", "The sheet %1 could not be added.")
+                    .arg(QString::fromUtf8(name));
+        return false;
+    }
 
     // One format object per (number format, bold) in use.
     QMap<std::pair<int, bool>, lxw_format*> formats;
@@ -310,56 +402,75 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
         return f;
     };
 
-    for (auto it = filled.sheet.columnWidths().cbegin(); it != filled.sheet.columnWidths().cend();
-         ++it)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(it.key() - 1),
-                             static_cast<lxw_col_t>(it.key() - 1), it.value(), nullptr);
+    // A cell the library refuses would be missing from the workbook without a
+    // word: the export fails instead, naming the cell.
+    QString refused;
+    auto written = [&](lxw_error rc, int row, int col) {
+        if (rc == LXW_NO_ERROR || !refused.isEmpty())
+            return rc == LXW_NO_ERROR;
+        refused = QCoreApplication::translate("KalvoroReport",
+                                              "The cell at row %1, column %2 cannot be written "
+                                              "to the .xlsx workbook: %3")
+                      .arg(row)
+                      .arg(col)
+                      .arg(QString::fromUtf8(lxw_strerror(rc)));
+        return false;
+    };
+
+    // A width for a column no worksheet has carries nothing: left out.
+    for (auto it = filled.sheet.columnWidths().cbegin();
+         it != filled.sheet.columnWidths().cend() && it.key() <= MaxSheetColumns; ++it)
+        written(worksheet_set_column(sheet, static_cast<lxw_col_t>(it.key() - 1),
+                                     static_cast<lxw_col_t>(it.key() - 1), it.value(), nullptr),
+                1, it.key());
 
     for (auto it = filled.sheet.cells().cbegin(); it != filled.sheet.cells().cend(); ++it) {
         const auto row = static_cast<lxw_row_t>(it.key().first - 1);
         const auto col = static_cast<lxw_col_t>(it.key().second - 1);
         const bool heading = it.key().first < filled.firstDataRow;
         lxw_format* f = formatFor(it->format, heading);
+        lxw_error rc = LXW_NO_ERROR;
         if (!it->value.isValid()) {
-            worksheet_write_blank(sheet, row, col, f);
+            rc = worksheet_write_blank(sheet, row, col, f);
         } else if (it->isText()) {
             const QByteArray t = it->text().toUtf8();
-            worksheet_write_string(sheet, row, col, t.constData(), f);
+            rc = worksheet_write_string(sheet, row, col, t.constData(), f);
         } else {
-            worksheet_write_number(sheet, row, col, it->number(), f);
+            rc = worksheet_write_number(sheet, row, col, it->number(), f);
         }
+        written(rc, it.key().first, it.key().second);
     }
 
     // Thumbnails: libxlsxwriter reads the buffers when the book is closed.
-    constexpr int box = 64;
-    std::vector<QByteArray> pictures;
-    pictures.reserve(static_cast<size_t>(filled.photoOfRow.size()));
     if (photos && !filled.photoColumns.isEmpty()) {
         const int col = *std::min_element(filled.photoColumns.cbegin(), filled.photoColumns.cend());
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(col - 1),
-                             static_cast<lxw_col_t>(col - 1),
-                             std::max(filled.sheet.columnWidth(col), 10), nullptr);
+        written(worksheet_set_column(sheet, static_cast<lxw_col_t>(col - 1),
+                                     static_cast<lxw_col_t>(col - 1),
+                                     std::max(filled.sheet.columnWidth(col), 10), nullptr),
+                1, col);
         for (auto it = filled.photoOfRow.cbegin(); it != filled.photoOfRow.cend(); ++it) {
-            QSize size;
-            QByteArray png = Thumbnail(it.value(), box, size);
-            if (png.isEmpty())
+            const Thumbnail& thumb = thumbnails.at(size_t(photoIndex.value(it.value())));
+            if (thumb.png.isEmpty())
                 continue;
-            pictures.push_back(std::move(png));
-            const QByteArray& buf = pictures.back();
             lxw_image_options io{};
             io.x_offset = 3;
             io.y_offset = 3;
             const auto row = static_cast<lxw_row_t>(it.key() - 1);
             // Pixels to points at the 96 dpi the spreadsheets assume.
-            worksheet_set_row(sheet, row, (box + 6) * 0.75, nullptr);
-            worksheet_insert_image_buffer_opt(
-                sheet, row, static_cast<lxw_col_t>(col - 1),
-                reinterpret_cast<const unsigned char*>(buf.constData()),
-                static_cast<size_t>(buf.size()), &io);
+            written(worksheet_set_row(sheet, row, (box + 6) * 0.75, nullptr), it.key(), col);
+            written(worksheet_insert_image_buffer_opt(
+                        sheet, row, static_cast<lxw_col_t>(col - 1),
+                        reinterpret_cast<const unsigned char*>(thumb.png.constData()),
+                        static_cast<size_t>(thumb.png.size()), &io),
+                    it.key(), col);
         }
     }
 
     const lxw_error rc = workbook_close(book);
+    if (!refused.isEmpty()) {
+        error = refused;
+        return false;
+    }
     if (rc != LXW_NO_ERROR) {
         error =
             QCoreApplication::translate("KalvoroReport", "The workbook could not be written: %1")
@@ -374,6 +485,14 @@ bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool phot
         return false;
     }
     bytes = file.readAll();
+    // The last word before the file is written.
+    if (progress && !progress(steps, steps)) {
+        if (cancelled)
+            *cancelled = true;
+        error = QCoreApplication::translate("KalvoroReport", "The workbook was cancelled.");
+        bytes.clear();
+        return false;
+    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace KalvoroReportImpl {
 
 struct Table;
@@ -30,10 +32,16 @@ bool FillTemplate(const Sylk::Sheet& tmpl, const Table& table, const QDateTime& 
 // SYLK leaves out the {photo} columns: it cannot carry pictures.
 QByteArray SylkWorkbook(const FilledSheet& filled);
 
+// Told `done` of `total` steps; false cancels.
+using WorkbookProgress = std::function<bool(int done, int total)>;
+
 // An .xlsx workbook with one sheet; with `photos`, a thumbnail of each row's
-// photo sits in its {photo} cell.
+// photo sits in its {photo} cell. Each photo file is decoded once, several at
+// a time; `progress` hears of every photo and, last, of the workbook being
+// put together. A cancel gives false with `*cancelled` set.
 bool XlsxWorkbook(const FilledSheet& filled, const QString& sheetName, bool photos,
-                  QByteArray& bytes, QString& error);
+                  QByteArray& bytes, QString& error, const WorkbookProgress& progress = {},
+                  bool* cancelled = nullptr);
 
 // Days since 1899-12-30, the spreadsheets' date numbers.
 double SpreadsheetDate(const QDateTime& when);

@@ -59,13 +59,16 @@ void TestProgramSettings::modeNumbers_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("word");
-    QTest::newRow("photo") << QStringLiteral("Mode=0") << 0 << false;
-    QTest::newRow("word") << QStringLiteral("Mode=1") << 1 << true;
-    QTest::newRow("read as mode, any case") << QStringLiteral("mode=1") << 1 << true;
-    QTest::newRow("hand-edited 2 is photo") << QStringLiteral("Mode=2") << 2 << false;
-    QTest::newRow("hand-edited 7 is photo") << QStringLiteral("Mode=7") << 7 << false;
-    QTest::newRow("letters are photo") << QStringLiteral("Mode=word") << 0 << false;
-    QTest::newRow("blanks around a number") << QStringLiteral("Mode= 1 ") << 1 << true;
+    QTest::addColumn<bool>("told"); // the operator is told the value is wrong
+    QTest::newRow("photo") << QStringLiteral("Mode=0") << 0 << false << false;
+    QTest::newRow("word") << QStringLiteral("Mode=1") << 1 << true << false;
+    QTest::newRow("read as mode, any case") << QStringLiteral("mode=1") << 1 << true << false;
+    QTest::newRow("hand-edited 2 is photo") << QStringLiteral("Mode=2") << 2 << false << true;
+    QTest::newRow("hand-edited 7 is photo") << QStringLiteral("Mode=7") << 7 << false << true;
+    QTest::newRow("letters are photo") << QStringLiteral("Mode=word") << 0 << false << true;
+    QTest::newRow("empty is photo") << QStringLiteral("Mode=") << 0 << false << true;
+    QTest::newRow("blanks around a number") << QStringLiteral("Mode= 1 ") << 1 << true << false;
+    QTest::newRow("no Mode at all is photo") << QStringLiteral("caption=x") << 0 << false << false;
 }
 
 void TestProgramSettings::modeNumbers() {
@@ -77,12 +80,30 @@ void TestProgramSettings::modeNumbers() {
     QTEST(s.modeNumber(), "number");
     QFETCH(bool, word);
     QCOMPARE(s.drawMode(), word ? DrawMode::Word : DrawMode::Photo);
+    QFETCH(bool, told);
+    const QString problem = s.modeProblem();
+    QCOMPARE(!problem.isEmpty(), told);
+    if (told) {
+        QVERIFY2(problem.startsWith(QStringLiteral("Mode in ")), qPrintable(problem));
+        QVERIFY2(problem.contains(program.path(QStringLiteral("prize.ini"))), qPrintable(problem));
+        QVERIFY2(problem.contains(QLatin1Char('\'') + line.section(QLatin1Char('='), 1) +
+                                  QLatin1Char('\'')),
+                 qPrintable(problem));
+    }
 }
 
 void TestProgramSettings::unguardedNumbersNameTheKeyAndFile_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("key");
     QTest::newRow("font size") << QStringLiteral("FontSize=big") << QStringLiteral("FontSize");
+    // Numbers no screen shows; the largest int overflowed the word roll's sizes.
+    QTest::newRow("font size of the largest int")
+        << QStringLiteral("FontSize=2147483647") << QStringLiteral("FontSize");
+    QTest::newRow("font size past the largest")
+        << QStringLiteral("FontSize=1001") << QStringLiteral("FontSize");
+    QTest::newRow("font size zero") << QStringLiteral("FontSize=0") << QStringLiteral("FontSize");
+    QTest::newRow("negative font size")
+        << QStringLiteral("FontSize=-2147483648") << QStringLiteral("FontSize");
     QTest::newRow("roll music") << QStringLiteral("bgs1=x") << QStringLiteral("bgs1");
     QTest::newRow("winner music") << QStringLiteral("bgs2=") << QStringLiteral("bgs2");
     QTest::newRow("background") << QStringLiteral("bg=1.5") << QStringLiteral("bg");

@@ -933,6 +933,53 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KalvoroError, ReadCandidateFile(file));
     }
 
+    // libfreexl copies a directory entry's name by the length the entry claims,
+    // past its 64 bytes (an over-read only AddressSanitizer saw; found again by
+    // the .xls fuzzer): such a file is refused before it reaches the library.
+    void xlsWithOverlongEntryNameRaises_data() {
+        QTest::addColumn<int>("entry"); // 0 the root, 1 the workbook stream
+        QTest::addColumn<int>("nameSize");
+        QTest::addColumn<quint32>("directory"); // the directory's first sector
+        QTest::addColumn<QString>("says");
+        const QString tooLong = u("directory entry claims a %1-byte name");
+        QTest::newRow("root, 65535 bytes") << 0 << 0xFFFF << 1u << tooLong.arg(0xFFFF);
+        QTest::newRow("workbook, 65535 bytes") << 1 << 0xFFFF << 1u << tooLong.arg(0xFFFF);
+        QTest::newRow("workbook, one byte too many") << 1 << 66 << 1u << tooLong.arg(66);
+        // The library reads sector 0xFFFFFFFF as the header, whose bytes then
+        // count as names: a directory anywhere but in the file is refused.
+        QTest::newRow("directory at no sector")
+            << 0 << 22 << 0xFFFFFFFFu << u("compound file directory is damaged");
+        QTest::newRow("directory past the end")
+            << 0 << 22 << 4096u << u("compound file directory is damaged");
+    }
+    void xlsWithOverlongEntryNameRaises() {
+        QFETCH(int, entry);
+        QFETCH(int, nameSize);
+        QFETCH(quint32, directory);
+        QFETCH(QString, says);
+        QByteArray bytes = makeXls({u("Ann"), u("Bob")}, {});
+        // The directory is sector 1, right after the header and the allocation table.
+        qToLittleEndian<quint16>(quint16(nameSize), bytes.data() + 1024 + 128 * entry + 64);
+        qToLittleEndian<quint32>(directory, bytes.data() + 0x30);
+        // What the header holds where the library would look for a name.
+        qToLittleEndian<quint16>(0xFFFF, bytes.data() + 64);
+        const QString file = path(u("long-name.xls"));
+        writeFile(file, bytes);
+        try {
+            (void)ReadCandidateFile(file);
+            QFAIL("no error");
+        } catch (const KalvoroError& e) {
+            QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        }
+        qToLittleEndian<quint32>(1, bytes.data() + 0x30);
+        qToLittleEndian<quint16>(0, bytes.data() + 64);
+        // Names of up to 64 bytes are what every writer gives.
+        qToLittleEndian<quint16>(quint16(entry == 0 ? 22 : 18),
+                                 bytes.data() + 1024 + 128 * entry + 64);
+        writeFile(file, bytes);
+        QCOMPARE(ReadCandidateFile(file), (QStringList{u("Ann"), u("Bob")}));
+    }
+
     void unreadableFilesRaise_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("missing text") << u("missing.txt");

@@ -15,6 +15,10 @@ private slots:
     void writesTheRecordsCalcAndExcelRead();
     void readsWhatOthersWrite();
     void rejectsWhatIsNotSylk();
+    void extremeNumbers_data();
+    void oddSheetsReadBackTheSame_data();
+    void oddSheetsReadBackTheSame();
+    void extremeNumbers();
     void fileNameRules_data();
     void fileNameRules();
     void safeWriteReplacesWholeFiles();
@@ -146,6 +150,79 @@ void TestSylk::rejectsWhatIsNotSylk() {
     QVERIFY(!Sylk::Read(QByteArray(), s, &why));
 }
 
+void TestSylk::extremeNumbers_data() {
+    // Records with numbers at the edges of an int, as a crafted file has them:
+    // read without overflow, the widths they give, and the cells.
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QList<int>>("widthColumns");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("widths up to the largest column")
+        << QByteArray("F;W2147483647 2147483647 7") << QList<int>{2147483647} << 0;
+    QTest::newRow("widths from the largest column down")
+        << QByteArray("F;W2147483647 -2147483648 7") << QList<int>{} << 0;
+    QTest::newRow("widths from the smallest number")
+        << QByteArray("F;W-2147483648 -2147483647 7") << QList<int>{} << 0;
+    QTest::newRow("widths over every column, cut at 1024")
+        << QByteArray("F;W2147482624 2147483647 7") << QList<int>{2147482624, 2147483647} << 0;
+    QTest::newRow("a cell at the last row and column")
+        << QByteArray("C;Y2147483647;X2147483647;K1") << QList<int>{} << 1;
+    QTest::newRow("positions past an int are ignored")
+        << QByteArray("C;Y2147483648;X99999999999;K1") << QList<int>{} << 1;
+}
+
+void TestSylk::extremeNumbers() {
+    QFETCH(QByteArray, record);
+    QFETCH(QList<int>, widthColumns);
+    Sylk::Sheet s;
+    QVERIFY(Sylk::Read("ID;P\r\n" + record + "\r\nE\r\n", s));
+    if (widthColumns.isEmpty()) {
+        QVERIFY(s.columnWidths().isEmpty());
+    } else {
+        QCOMPARE(s.columnWidths().firstKey(), widthColumns.first());
+        QCOMPARE(s.columnWidths().lastKey(), widthColumns.last());
+        QVERIFY(s.columnWidths().size() <= 1024);
+    }
+    QTEST(int(s.cells().size()), "cells");
+    // What was read writes and reads back the same.
+    Sylk::Sheet back;
+    QVERIFY(Sylk::Read(Sylk::Write(s), back));
+    QCOMPARE(back.columnWidths(), s.columnWidths());
+    QCOMPARE(back.cells().keys(), s.cells().keys());
+}
+
+void TestSylk::oddSheetsReadBackTheSame_data() {
+    // Found by the SYLK fuzzer (tests/fuzz/regressions/sylk): sheets whose
+    // written file read back as another sheet.
+    QTest::addColumn<QString>("format"); // given to addFormat
+    QTest::addColumn<QString>("kept");   // the format the sheet holds, "" for none
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a line break in a format would end its record")
+        << QStringLiteral("yyyy\nmm\r") << QStringLiteral("yyyymm") << 1;
+    QTest::newRow("General is no format") << QStringLiteral("general") << QString() << 1;
+    QTest::newRow("control characters only") << QStringLiteral("\x1b\t") << QString() << 1;
+}
+
+void TestSylk::oddSheetsReadBackTheSame() {
+    QFETCH(QString, format);
+    QFETCH(QString, kept);
+    Sylk::Sheet sheet;
+    sheet.setNumber(1, 1, 2.5, sheet.addFormat(format));
+    // A format with no value on an unknown index is no cell, and no row either.
+    sheet.setCell(7, 2, Sylk::Cell{QVariant(), -1});
+    QCOMPARE(sheet.formats(), kept.isEmpty() ? QStringList() : QStringList{kept});
+    QTEST(sheet.rowCount(), "rows");
+    const QByteArray written = Sylk::Write(sheet);
+    Sylk::Sheet back;
+    QVERIFY(Sylk::Read(written, back));
+    QCOMPARE(back.formats(), sheet.formats());
+    QCOMPARE(back.cell(1, 1).format, sheet.cell(1, 1).format);
+    QCOMPARE(back.rowCount(), sheet.rowCount());
+    QCOMPARE(Sylk::Write(back), written);
+    // The same from a file: a format record naming no format makes no cell.
+    QVERIFY(Sylk::Read("ID;P\r\nC;Y1;X1;K1\r\nF;P5;Y9;X1\r\nE\r\n", back));
+    QCOMPARE(back.rowCount(), 1);
+}
+
 void TestSylk::fileNameRules_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("fromDialog");
@@ -162,9 +239,16 @@ void TestSylk::fileNameRules_data() {
     QTest::newRow("mixed-case Xls") << "b.Xls"
                                     << "b.Xls"
                                     << "b.Xls.xls";
+    // An .xlsx name asks for a real workbook and is kept as it is.
     QTest::newRow("xlsx") << "a.xlsx"
-                          << "a.xlsx.xls"
-                          << "a.xlsx.xls";
+                          << "a.xlsx"
+                          << "a.xlsx";
+    QTest::newRow("upper-case XLSX") << "b.XLSX"
+                                     << "b.XLSX"
+                                     << "b.XLSX";
+    QTest::newRow("xlsx inside the name") << "a.xlsx.txt"
+                                          << "a.xlsx.txt.xls"
+                                          << "a.xlsx.txt.xls";
     QTest::newRow("other extension") << "list.txt"
                                      << "list.txt.xls"
                                      << "list.txt.xls";

@@ -10,11 +10,16 @@
 #include <KalvoroReport.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QXmlStreamReader>
+
+#include <zip.h>
 
 namespace {
 
@@ -45,6 +50,99 @@ bool WriteAll(const QString& file, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// One member of a zip file (an .xlsx); empty when it is not there.
+QByteArray ZipMember(const QString& zipFile, const QString& name) {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    const QByteArray n = name.toUtf8();
+    if (zip_stat(z, n.constData(), 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, n.constData(), 0)) {
+            out.resize(qsizetype(st.size));
+            if (zip_fread(f, out.data(), st.size) != zip_int64_t(st.size))
+                out.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}
+
+// What an .xlsx workbook's sheet shows: the text of each cell by its name
+// ("C5"), and the picture anchored at each row (0-based, as the drawing
+// counts), read from the workbook's own XML.
+struct XlsxContent {
+    QHash<QString, QString> texts;
+    QHash<int, QImage> pictureAtRow;
+};
+
+XlsxContent ReadXlsx(const QString& file) {
+    XlsxContent c;
+    QStringList shared;
+    QXmlStreamReader strings(ZipMember(file, QStringLiteral("xl/sharedStrings.xml")));
+    while (!strings.atEnd())
+        if (strings.readNext() == QXmlStreamReader::StartElement &&
+            strings.name() == QLatin1String("t"))
+            shared << strings.readElementText();
+    QXmlStreamReader sheet(ZipMember(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString cell, type;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            cell = sheet.attributes().value(QLatin1String("r")).toString();
+            type = sheet.attributes().value(QLatin1String("t")).toString();
+        } else if (sheet.name() == QLatin1String("v")) {
+            const QString v = sheet.readElementText();
+            c.texts.insert(cell, type == QLatin1String("s") ? shared.value(v.toInt()) : v);
+        }
+    }
+    // rId -> media file, then each anchor's row and picture.
+    QHash<QString, QString> targets;
+    QXmlStreamReader rels(ZipMember(file, QStringLiteral("xl/drawings/_rels/drawing1.xml.rels")));
+    while (!rels.atEnd())
+        if (rels.readNext() == QXmlStreamReader::StartElement &&
+            rels.name() == QLatin1String("Relationship"))
+            targets.insert(rels.attributes().value(QLatin1String("Id")).toString(),
+                           rels.attributes().value(QLatin1String("Target")).toString());
+    QXmlStreamReader drawing(ZipMember(file, QStringLiteral("xl/drawings/drawing1.xml")));
+    int row = -1;
+    bool inFrom = false;
+    while (!drawing.atEnd()) {
+        const auto token = drawing.readNext();
+        if (token == QXmlStreamReader::StartElement && drawing.name() == QLatin1String("from"))
+            inFrom = true;
+        else if (token == QXmlStreamReader::EndElement && drawing.name() == QLatin1String("from"))
+            inFrom = false;
+        else if (token == QXmlStreamReader::StartElement && inFrom &&
+                 drawing.name() == QLatin1String("row"))
+            row = drawing.readElementText().toInt();
+        else if (token == QXmlStreamReader::StartElement &&
+                 drawing.name() == QLatin1String("blip")) {
+            QString target;
+            for (const auto& a : drawing.attributes())
+                if (a.name() == QLatin1String("embed"))
+                    target = targets.value(a.value().toString());
+            const QString member = QStringLiteral("xl/") + target.mid(3); // "../media/..."
+            c.pictureAtRow.insert(row, QImage::fromData(ZipMember(file, member)));
+        }
+    }
+    return c;
+}
+
+// The colour in the middle of a picture.
+QColor Middle(const QImage& img) {
+    return img.isNull() ? QColor() : img.pixelColor(img.width() / 2, img.height() / 2);
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return a.isValid() && qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 &&
+           qAbs(a.blue() - b.blue()) < 40;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -61,6 +159,9 @@ private slots:
     void previewOpensAndCloses();
     void sylkWorkbookFromShippedTemplate();
     void xlsxWorkbookCarriesThumbnails();
+    void xlsxRowsAndPicturesAreRight();
+    void cancelledWorkbookWritesNothing_data();
+    void cancelledWorkbookWritesNothing();
     void templateFilling_data();
     void templateFilling();
     void templateProblems_data();
@@ -377,6 +478,114 @@ void TestReport::xlsxWorkbookCarriesThumbnails() {
     }
 }
 
+void TestReport::xlsxRowsAndPicturesAreRight() {
+    WinnersFixture fx;
+    // A landscape and a portrait photo, one shared by two rows, a missing one, a 12-MP one.
+    struct Winner {
+        QString name;
+        QString photo;
+        QColor colour; // invalid: no picture
+    };
+    const QString red = fx.makePhoto(QStringLiteral("red.jpg"), Qt::red, {1600, 1200});
+    const QString blue = fx.makePhoto(QStringLiteral("blue.jpg"), Qt::blue, {300, 900});
+    const QString green = fx.makePhoto(QStringLiteral("green.jpg"), Qt::green, {4000, 3000});
+    const QList<Winner> winners{
+        {QStringLiteral("red.jpg"), red, Qt::red},
+        {QStringLiteral("blue.jpg"), blue, Qt::blue},
+        {QStringLiteral("gone.jpg"), QStringLiteral("/gone/gone.jpg"), QColor()},
+        {QStringLiteral("green.jpg"), green, Qt::green},
+        {QStringLiteral("red again.jpg"), red, Qt::red},
+    };
+    // One class each, so the statement's order is the list's.
+    for (int i = 0; i < winners.size(); ++i)
+        fx.exec(QStringLiteral("insert into prize(filename,name,class,rq) values(?,?,?,?)"),
+                {winners.at(i).photo, winners.at(i).name, QStringLiteral("C%1").arg(i),
+                 QStringLiteral("2024-05-01 19:30:00")});
+
+    const QString out = fx.path(QStringLiteral("out/book.xlsx"));
+    QList<std::pair<int, int>> heard;
+    const auto done = ReportLibrary::ExcelReportWithProgress(
+        fx.data->filePath(), TestSql::ExportPhotoWinners,
+        ProgramFolder::path() + QStringLiteral("md.xls"), QStringLiteral("Sheet1"), out,
+        QStringLiteral("Sheet1"), 0, 0, 0, 1, 0, 0, [&](int d, int t) {
+            heard << std::make_pair(d, t);
+            return true;
+        });
+    QVERIFY2(done.ok, qPrintable(done.error));
+    // Four photo files (one shared, one missing among them), then the workbook.
+    QVERIFY(!heard.isEmpty());
+    QCOMPARE(heard.last(), std::make_pair(5, 5));
+    for (int i = 1; i < heard.size(); ++i)
+        QVERIFY(heard.at(i).first >= heard.at(i - 1).first);
+
+    const XlsxContent book = ReadXlsx(out);
+    // The shipped template: data from sheet row 5, name in column C, photo in F.
+    for (int i = 0; i < winners.size(); ++i) {
+        const int row = 5 + i;
+        QCOMPARE(book.texts.value(QStringLiteral("C%1").arg(row)), winners.at(i).name);
+        QCOMPARE(book.texts.value(QStringLiteral("B%1").arg(row)), QStringLiteral("C%1").arg(i));
+        const QImage picture = book.pictureAtRow.value(row - 1);
+        if (!winners.at(i).colour.isValid()) {
+            QVERIFY2(picture.isNull(), qPrintable(winners.at(i).name));
+            continue;
+        }
+        QVERIFY2(Near(Middle(picture), winners.at(i).colour), qPrintable(winners.at(i).name));
+        QVERIFY(picture.width() <= 64 && picture.height() <= 64);
+        // The photo's proportions are kept.
+        const QImage photo(winners.at(i).photo);
+        QVERIFY(qAbs(double(picture.width()) / picture.height() -
+                     double(photo.width()) / photo.height()) < 0.1);
+    }
+    QCOMPARE(book.pictureAtRow.size(), 4);
+}
+
+void TestReport::cancelledWorkbookWritesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cancelAt"); // the call of the progress that cancels, from 1
+    QTest::newRow("xlsx, at the first photo") << "book.xlsx" << 1;
+    QTest::newRow("xlsx, among the photos") << "book.xlsx" << 3;
+    QTest::newRow("xlsx, before the file is written") << "book.xlsx" << -1;
+    QTest::newRow("SYLK, before the file is written") << "book.xls" << -1;
+}
+
+void TestReport::cancelledWorkbookWritesNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, cancelAt);
+    WinnersFixture fx;
+    {
+        WinnersFixture::Batch batch;
+        for (int i = 0; i < 12; ++i)
+            fx.addPhotoWinner(
+                fx.makePhoto(QStringLiteral("p%1.jpg").arg(i), QColor(i * 20, 0, 0), {800, 600}),
+                QStringLiteral("A"));
+    }
+    const QString out = QDir(fx.outDir()).filePath(name);
+    QVERIFY(WriteAll(out, "the old workbook"));
+    int calls = 0;
+    bool last = false;
+    const auto done = ReportLibrary::ExcelReportWithProgress(
+        fx.data->filePath(), TestSql::ExportPhotoWinners,
+        ProgramFolder::path() + QStringLiteral("md.xls"), QStringLiteral("Sheet1"), out,
+        QStringLiteral("Sheet1"), 0, 0, 0, 1, 0, 0, [&](int d, int t) {
+            ++calls;
+            last = d == t;
+            return cancelAt < 0 ? d < t : calls < cancelAt;
+        });
+    QVERIFY(!done.ok);
+    QVERIFY(done.cancelled);
+    QCOMPARE(last, cancelAt < 0);
+    QCOMPARE(ReadAll(out), QByteArray("the old workbook"));
+    QCOMPARE(QDir(fx.outDir()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(ExcelReportWithProgress(
+                 fx.data->filePath().toUtf8().constData(),
+                 TestSql::ExportPhotoWinners.toUtf8().constData(),
+                 (ProgramFolder::path() + QStringLiteral("md.xls")).toUtf8().constData(), "Sheet1",
+                 out.toUtf8().constData(), "Sheet1", 0, 0, 0, 1, 0, 0,
+                 [](void*, int, int) { return 1; }, nullptr),
+             int(KalvoroReportCancelled));
+    QCOMPARE(ReadAll(out), QByteArray("the old workbook"));
+}
+
 void TestReport::templateFilling_data() {
     QTest::addColumn<QByteArray>("templ");
     QTest::addColumn<int>("winners");
@@ -433,27 +642,61 @@ void TestReport::templateFilling() {
 
 void TestReport::templateProblems_data() {
     QTest::addColumn<QByteArray>("templ"); // empty: no template file at all
+    QTest::addColumn<int>("winners");
+    QTest::addColumn<QStringList>("outputs"); // the workbooks refused
     QTest::addColumn<QString>("says");
-    QTest::newRow("no template") << QByteArray() << "cannot be read";
-    QTest::newRow("not SYLK") << QByteArray("PK\x03\x04...") << "not a SYLK file";
-    QTest::newRow("no data row") << QByteArray("ID;P\r\nC;Y1;X1;K\"{count} only\"\r\nE\r\n")
-                                 << "no row with a field";
+    const QStringList both{QStringLiteral("o.xls"), QStringLiteral("o.xlsx")};
+    const QString beyond = QStringLiteral("beyond the last row");
+    QTest::newRow("no template") << QByteArray() << 0 << both << "cannot be read";
+    QTest::newRow("not SYLK") << QByteArray("PK\x03\x04...") << 0 << both << "not a SYLK file";
+    QTest::newRow("no data row") << QByteArray("ID;P\r\nC;Y1;X1;K\"{count} only\"\r\nE\r\n") << 0
+                                 << both << "no row with a field";
+    // Cells no worksheet has room for: refused at once, naming the cell, instead
+    // of a workbook missing them or an export running for minutes.
+    QTest::newRow("a footing at row 200,000,000")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;X2;K\"{photo}\"\r\n"
+                      "C;Y200000000;X1;K\"end\"\r\nE\r\n")
+        << 2 << both << QStringLiteral("row 200000000, column 1 would lie %1").arg(beyond);
+    QTest::newRow("a data row in column 16,385")
+        << QByteArray("ID;P\r\nC;Y1;X16385;K\"{name}\"\r\nE\r\n") << 1 << both
+        << QStringLiteral("column 16385 would lie %1").arg(beyond);
+    QTest::newRow("a footing pushed past the last row")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;Y1048576;X1;K\"end\"\r\nE\r\n") << 2 << both
+        << QStringLiteral("row 1048576, column 1 would lie %1").arg(beyond);
+    QTest::newRow("a footing at the largest row number")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;Y2147483647;X1;K\"end\"\r\nE\r\n") << 3
+        << both << QStringLiteral("row 2147483647, column 1 would lie %1").arg(beyond);
+    // SYLK has no limit on a text's length; a cell of an .xlsx holds 32,767 characters.
+    QTest::newRow("a text longer than an .xlsx cell holds")
+        << QByteArray("ID;P\r\nC;Y1;X1;K\"{name}\"\r\nC;Y2;X3;K\"" + QByteArray(40000, 'x') +
+                      "\"\r\nE\r\n")
+        << 1 << QStringList{QStringLiteral("o.xlsx")}
+        << "The cell at row 2, column 3 cannot be written to the .xlsx workbook";
 }
 
 void TestReport::templateProblems() {
     QFETCH(QByteArray, templ);
+    QFETCH(int, winners);
+    QFETCH(QStringList, outputs);
     QFETCH(QString, says);
     WinnersFixture fx;
+    for (int i = 0; i < winners; ++i)
+        fx.addPhotoWinner(QStringLiteral("/p/w%1.jpg").arg(i), QStringLiteral("C%1").arg(i));
     const QString t = fx.path(QStringLiteral("program/t.xls"));
     if (!templ.isEmpty())
         QVERIFY(WriteAll(t, templ));
-    const QString out = fx.path(QStringLiteral("out/o.xls"));
-    QCOMPARE(ExcelReport(fx.data->filePath().toUtf8().constData(),
-                         TestSql::ExportPhotoWinners.toUtf8().constData(), t.toUtf8().constData(),
-                         "Sheet1", out.toUtf8().constData(), "Sheet1", 0, 0, 0, 1, 0, 0),
-             int(KalvoroReportTemplateError));
-    QVERIFY2(QString::fromUtf8(ReportLastError()).contains(says), ReportLastError());
-    QVERIFY(!QFileInfo::exists(out));
+    for (const QString& name : outputs) {
+        const QString out = fx.path(QStringLiteral("out/") + name);
+        QCOMPARE(ExcelReport(fx.data->filePath().toUtf8().constData(),
+                             TestSql::ExportPhotoWinners.toUtf8().constData(),
+                             t.toUtf8().constData(), "Sheet1", out.toUtf8().constData(), "Sheet1",
+                             0, 0, 0, 1, 0, 0),
+                 name.endsWith(QLatin1String(".xlsx")) && says.contains(QLatin1String("xlsx"))
+                     ? int(KalvoroReportWriteError)
+                     : int(KalvoroReportTemplateError));
+        QVERIFY2(QString::fromUtf8(ReportLastError()).contains(says), ReportLastError());
+        QVERIFY(!QFileInfo::exists(out));
+    }
 }
 
 void TestReport::workbookNeverOverwritesItsTemplate() {

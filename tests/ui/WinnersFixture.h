@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +77,15 @@ struct WinnersFixture {
         return title;
     }
 
+    // What the operator is told after an export wrote `file`.
+    static QString SavedMessage(const QString& file, bool opened = true) {
+        QString text = QStringLiteral("The winners were saved in\n") +
+                       QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+        if (!opened)
+            text += QStringLiteral("\n\nNo program is set up to open this file.");
+        return text;
+    }
+
     static void exec(const QString& sql, const QVariantList& values = {}) {
         QSqlQuery q(Db());
         QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
@@ -116,6 +127,35 @@ struct WinnersFixture {
         ~Batch() { Db().commit(); }
     };
 };
+
+// Checks that a winners grid shows the rows of a long list where a user looks
+// for them: the first at the top, the middle after dragging the scroll bar
+// half way, the last after the navigator's Last. `text(row)` is what the
+// column shows on that row.
+template <class Text>
+void ShowsFirstMiddleAndLast(QTableView* grid, QAbstractButton* last, int column, int rows,
+                             Text&& text) {
+    QVERIFY(grid->isVisible());
+    QCOMPARE(grid->model()->rowCount(), rows);
+    auto topRow = [&] { return grid->rowAt(1); };
+    auto shown = [&](int row) {
+        return grid->model()->data(grid->model()->index(row, column)).toString();
+    };
+    QCOMPARE(topRow(), 0);
+    QCOMPARE(shown(0), text(0));
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    const int middle = topRow();
+    QVERIFY2(qAbs(middle - rows / 2) < 100, qPrintable(QString::number(middle)));
+    for (int r = middle; r < middle + 5; ++r)
+        QCOMPARE(shown(r), text(r));
+    last->click();
+    QCOMPARE(grid->currentIndex().row(), rows - 1);
+    const QRect cell = grid->visualRect(grid->model()->index(rows - 1, column));
+    QVERIFY(grid->viewport()->rect().intersects(cell));
+    QCOMPARE(shown(rows - 1), text(rows - 1));
+}
 
 // A control of a window by its object name; a missing one ends the test run at once.
 template <class T> T* Control(const QObject* window, const char* name) {

@@ -25,6 +25,7 @@ private slots:
     void everyControlIsThere();
     void loadSettingsRules_data();
     void loadSettingsRules();
+    void badFontSizeStopsSettingsAndIsReported_data();
     void badFontSizeStopsSettingsAndIsReported();
     void photoScan();
     void photoFolderSpellingsGiveTheSameList();
@@ -99,32 +100,33 @@ void TestMainWindow::loadSettingsRules_data() {
     QTest::addColumn<int>("fontColor");
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<QString>("fontName");
+    QTest::addColumn<bool>("modeTold"); // a Mode that is neither 0 nor 1 is reported
 
     const QString s = QStringLiteral("[prize]");
     QTest::newRow("no file") << QStringList{} << QString() << 0 << QString() << false << false << 0
-                             << 0 << QString();
+                             << 0 << QString() << false;
     QTest::newRow("empty section: defaults")
         << QStringList{s} << QStringLiteral("None") << 0 << QStringLiteral("Orange") << false
-        << true << 0 << 60 << QStringLiteral("Arial");
+        << true << 0 << 60 << QStringLiteral("Arial") << false;
     QTest::newRow("Mode written, mode read")
         << QStringList{s, QStringLiteral("Mode=1")} << QStringLiteral("None") << 1
-        << QStringLiteral("Orange") << false << true << 0 << 60 << QStringLiteral("Arial");
+        << QStringLiteral("Orange") << false << true << 0 << 60 << QStringLiteral("Arial") << false;
     QTest::newRow("Skin 7 gives Orange, mode 5 kept")
         << QStringList{s, QStringLiteral("Skin=7"), QStringLiteral("mode=5")}
         << QStringLiteral("None") << 5 << QStringLiteral("Orange") << false << true << 0 << 60
-        << QStringLiteral("Arial");
+        << QStringLiteral("Arial") << true;
     QTest::newRow("skin and mode letters")
         << QStringList{s, QStringLiteral("Skin=blue"), QStringLiteral("mode=photo")}
         << QStringLiteral("None") << 0 << QStringLiteral("Orange") << false << true << 0 << 60
-        << QStringLiteral("Arial");
+        << QStringLiteral("Arial") << true;
     QTest::newRow("empty flags are on")
         << QStringList{s, QStringLiteral("PhotoFullScreen="), QStringLiteral("ShowWinner=")}
         << QStringLiteral("None") << 0 << QStringLiteral("Orange") << true << true << 0 << 60
-        << QStringLiteral("Arial");
+        << QStringLiteral("Arial") << false;
     QTest::newRow("only 0 is off")
         << QStringList{s, QStringLiteral("PhotoFullScreen=00"), QStringLiteral("ShowWinner=0")}
         << QStringLiteral("None") << 0 << QStringLiteral("Orange") << true << false << 0 << 60
-        << QStringLiteral("Arial");
+        << QStringLiteral("Arial") << false;
     QTest::newRow("letters in FontColor keep the colour")
         << QStringList{s,
                        QStringLiteral("FontColor=red"),
@@ -133,12 +135,12 @@ void TestMainWindow::loadSettingsRules_data() {
                        QStringLiteral("caption=Ünïcode 🎉 Night"),
                        QStringLiteral("Skin=1")}
         << QStringLiteral("Ünïcode 🎉 Night") << 0 << QStringLiteral("Autumn") << false << true << 0
-        << 72 << QStringLiteral("DejaVu Serif");
+        << 72 << QStringLiteral("DejaVu Serif") << false;
     QTest::newRow("colour and case-insensitive keys")
         << QStringList{QStringLiteral("[PRIZE]"), QStringLiteral("FONTCOLOR=16711680"),
                        QStringLiteral("CAPTION=Big")}
         << QStringLiteral("Big") << 0 << QStringLiteral("Orange") << false << true << 16711680 << 60
-        << QStringLiteral("Arial");
+        << QStringLiteral("Arial") << false;
 }
 
 void TestMainWindow::loadSettingsRules() {
@@ -163,15 +165,27 @@ void TestMainWindow::loadSettingsRules() {
     QTEST(h.form->wordFont().colour, "fontColor");
     QTEST(h.form->wordFont().size, "fontSize");
     QTEST(h.form->wordFont().name, "fontName");
-    QVERIFY(h.prompts.messages.isEmpty());
+    QFETCH(bool, modeTold);
+    QCOMPARE(h.prompts.messages.size(), modeTold ? 1 : 0);
+    if (modeTold)
+        QVERIFY2(h.prompts.messages.at(0).startsWith(QStringLiteral("Mode in ")),
+                 qPrintable(h.prompts.messages.at(0)));
+}
+
+void TestMainWindow::badFontSizeStopsSettingsAndIsReported_data() {
+    QTest::addColumn<QString>("size");
+    QTest::newRow("letters") << QStringLiteral("big");
+    // Added to for the word roll's sizes, the largest int overflowed.
+    QTest::newRow("the largest int") << QStringLiteral("2147483647");
 }
 
 void TestMainWindow::badFontSizeStopsSettingsAndIsReported() {
+    QFETCH(QString, size);
     MainWindowHarness h({QStringLiteral("[prize]"), QStringLiteral("caption=Gala"),
-                         QStringLiteral("FontSize=big"), QStringLiteral("PhotoPath=/tmp"),
+                         QStringLiteral("FontSize=") + size, QStringLiteral("PhotoPath=/tmp"),
                          QStringLiteral("Skin=2"), QStringLiteral("mode=1")});
     QCOMPARE(h.prompts.messages.size(), 1);
-    QVERIFY(h.prompts.messages.at(0).contains(QStringLiteral("'big'")));
+    QVERIFY(h.prompts.messages.at(0).contains(QLatin1Char('\'') + size + QLatin1Char('\'')));
     QVERIFY(h.prompts.messages.at(0).contains(QStringLiteral("FontSize in ")));
     QVERIFY(h.prompts.messages.at(0).contains(QStringLiteral("prize.ini")));
     // The same words as every other reader of the file uses.
@@ -302,6 +316,12 @@ void TestMainWindow::handEditedModeDrawsPhotosEverywhere() {
     ini.replaceInStrings(QStringLiteral("Mode=0"), QStringLiteral("Mode=2"));
     MainWindowHarness h(ini);
     QCOMPARE(h.session()->mode(), DrawMode::Photo);
+    // Told once, naming the key, the value and the file, like a bad font size.
+    QCOMPARE(h.prompts.messages.size(), 1);
+    QVERIFY2(h.prompts.messages.at(0).startsWith(QStringLiteral("Mode in ")) &&
+                 h.prompts.messages.at(0).contains(QStringLiteral("'2'")) &&
+                 h.prompts.messages.at(0).contains(QStringLiteral("prize.ini")),
+             qPrintable(h.prompts.messages.at(0)));
     h.enter();
     // Armed, rolled and stopped as a photo draw: one winner, recorded as a photo.
     QVERIFY(!h.wordCount()->isEnabled());

@@ -93,11 +93,12 @@ void TestOfficeRoundTrip::calcReadsTheExports() {
 
     // The word list through its window, the photo list through the library.
     const QString words = QDir(fx.outDir()).filePath(QStringLiteral("words.xls"));
-    {
+    const QString wordBook = QDir(fx.outDir()).filePath(QStringLiteral("words-book.xlsx"));
+    for (const QString& out : {words, wordBook}) {
         WordWinnersDialog w;
-        fx.prompts->fileAnswers.enqueue(words);
+        fx.prompts->fileAnswers.enqueue(out);
         Control<QAction>(&w, "exportAction")->trigger();
-        QVERIFY(QFileInfo::exists(words));
+        QVERIFY(QFileInfo::exists(out));
     }
     const QString sylk = QDir(fx.outDir()).filePath(QStringLiteral("photos-sylk.xls"));
     const QString book = QDir(fx.outDir()).filePath(QStringLiteral("photos-book.xlsx"));
@@ -125,29 +126,33 @@ void TestOfficeRoundTrip::calcReadsTheExports() {
             lo.kill();
         return finished ? QString::fromUtf8(lo.readAll()) : QStringLiteral("<soffice timed out>");
     };
-    const QString log =
-        convert(QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), {words, sylk, book});
+    const QString log = convert(QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                                {words, wordBook, sylk, book});
 
-    // The word list: header, then number, word and class per row, in the window's order.
-    const Grid w = ParseCsv(ReadText(QDir(csvDir).filePath(QStringLiteral("words.csv"))));
-    QVERIFY2(!w.isEmpty(), qPrintable(log));
-    QCOMPARE(w.first(),
-             (QStringList{QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Class")}));
-    QCOMPARE(w.size(), names.size() + 1);
-    QStringList exported;
-    for (int r = 2; r <= w.size(); ++r) {
-        QCOMPARE(Cell(w, r, 1), QString::number(r - 1));
-        exported << Cell(w, r, 2);
-        QVERIFY(Cell(w, r, 3) == QStringLiteral("First Prize") ||
-                Cell(w, r, 3) == QStringLiteral("特等奖"));
+    // The word list, as SYLK and as a real workbook: header, then number, word
+    // and class per row, in the window's order.
+    for (const QString& wordsCsv :
+         {QStringLiteral("words.csv"), QStringLiteral("words-book.csv")}) {
+        const Grid w = ParseCsv(ReadText(QDir(csvDir).filePath(wordsCsv)));
+        QVERIFY2(!w.isEmpty(), qPrintable(log));
+        QCOMPARE(w.first(), (QStringList{QStringLiteral("#"), QStringLiteral("Name"),
+                                         QStringLiteral("Class")}));
+        QCOMPARE(w.size(), names.size() + 1);
+        QStringList exported;
+        for (int r = 2; r <= w.size(); ++r) {
+            QCOMPARE(Cell(w, r, 1), QString::number(r - 1));
+            exported << Cell(w, r, 2);
+            QVERIFY(Cell(w, r, 3) == QStringLiteral("First Prize") ||
+                    Cell(w, r, 3) == QStringLiteral("特等奖"));
+        }
+        QStringList sortedNames = names, sortedExported = exported;
+        sortedNames.sort();
+        sortedExported.sort();
+        QCOMPARE(sortedExported, sortedNames);
+        // Sorted by class: the first prizes first.
+        QCOMPARE(Cell(w, 2, 3), QStringLiteral("First Prize"));
+        QCOMPARE(Cell(w, w.size(), 3), QStringLiteral("特等奖"));
     }
-    QStringList sortedNames = names, sortedExported = exported;
-    sortedNames.sort();
-    sortedExported.sort();
-    QCOMPARE(sortedExported, sortedNames);
-    // Sorted by class: the first prizes first.
-    QCOMPARE(Cell(w, 2, 3), QStringLiteral("First Prize"));
-    QCOMPARE(Cell(w, w.size(), 3), QStringLiteral("特等奖"));
 
     // The photo workbook, both forms: same cells, the .xlsx with a photo column.
     for (const QString& name :

@@ -1,7 +1,9 @@
 // The photo winners window: list, preview, delete, export and print.
 #include "WinnersFixture.h"
 
+#include "core/data/WinnersListModel.h"
 #include "formats/Sylk.h"
+#include "support/JpegFixtures.h"
 #include "ui/common/AppLanguage.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/winners/PhotoView.h"
@@ -11,11 +13,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -25,8 +26,8 @@ namespace {
 QTableView* Table(const PhotoWinnersDialog& w) {
     return Control<QTableView>(&w, "winnersTable");
 }
-QSqlQueryModel* Model(const PhotoWinnersDialog& w) {
-    return Control<QSqlQueryModel>(&w, "winnersModel");
+WinnersListModel* Model(const PhotoWinnersDialog& w) {
+    return Control<WinnersListModel>(&w, "winnersModel");
 }
 TableNavigator* Navigator(const PhotoWinnersDialog& w) {
     return Control<TableNavigator>(&w, "winnersNavigator");
@@ -52,8 +53,8 @@ bool Near(const QColor& a, const QColor& b) {
 // The texts of one column as the grid shows them, top to bottom.
 QStringList Column(const PhotoWinnersDialog& w, const QString& field) {
     QStringList out;
-    QSqlQueryModel* model = Model(w);
-    const int c = model->record().indexOf(field);
+    WinnersListModel* model = Model(w);
+    const int c = model->fieldIndex(field);
     for (int r = 0; r < model->rowCount(); ++r)
         out << model->data(model->index(r, c)).toString();
     return out;
@@ -73,6 +74,8 @@ class TestPhotoWinners : public QObject {
 private slots:
     void windowHasItsControls();
     void listIsSortedByClassIgnoringCase();
+    void everyRowOfAMillionIsShown();
+    void classesComeInTheClassListOrder();
     void previewFollowsTheCurrentRow();
     void keyDownShowsTheRowLeftKeyUpTheRowReached();
     void deleteAsksAndRemovesTheWinner();
@@ -85,6 +88,7 @@ private slots:
     void exportFailureIsToldAndKeepsTheOldFile();
     void exportHeadingsFollowTheLanguage_data();
     void exportHeadingsFollowTheLanguage();
+    void exportRunsInTheBackgroundAndCancels();
     void printShowsThePreview();
     void listThatCannotBeOpened();
 };
@@ -147,6 +151,54 @@ void TestPhotoWinners::listIsSortedByClassIgnoringCase() {
                                  QStringLiteral("z"), QStringLiteral("特等奖")}));
     // The name column holds the file name with its extension.
     QVERIFY(Column(w, QStringLiteral("name")).contains(QStringLiteral("2.jpg")));
+}
+
+void TestPhotoWinners::everyRowOfAMillionIsShown() {
+    WinnersFixture fx;
+    constexpr int n = 1'000'000;
+    {
+        WinnersFixture::Batch batch;
+        fx.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n"
+                               " where i<?) insert into prize(filename,name,class,rq)"
+                               " select '/p/'||i||'.jpg', printf('%07d.jpg',i), 'First Prize',"
+                               " '2024-05-01 19:30:00' from n"),
+                {n - 1});
+    }
+    PhotoWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowsFirstMiddleAndLast(Table(w), Navigator(w)->button(TableNavigator::Last),
+                            Model(w)->fieldIndex(QStringLiteral("name")), n, [](int row) {
+                                return QStringLiteral("%1.jpg").arg(row, 7, 10, QLatin1Char('0'));
+                            });
+    // The preview follows the last row; the list was never read whole.
+    QCOMPARE(w.currentFileName(), QStringLiteral("/p/999999.jpg"));
+    QVERIFY2(Model(w)->pagesRead() < 20, qPrintable(QString::number(Model(w)->pagesRead())));
+}
+
+void TestPhotoWinners::classesComeInTheClassListOrder() {
+    WinnersFixture fx;
+    const QString grand = QStringLiteral("特等奖 Grand Prize");
+    WinnersFixture::exec(QStringLiteral("delete from jxmc"));
+    for (const QString& c : {grand, QStringLiteral("Third Prize"), QStringLiteral("First Prize")})
+        WinnersFixture::exec(QStringLiteral("insert into jxmc(name) values(?)"), {c});
+    // Recorded in this order; the times tell the order within a class.
+    fx.addPhotoWinner(QStringLiteral("/p/a.jpg"), QStringLiteral("First Prize"),
+                      QStringLiteral("2024-05-01 19:00:00"));
+    fx.addPhotoWinner(QStringLiteral("/p/b.jpg"), QStringLiteral("Old class"));
+    fx.addPhotoWinner(QStringLiteral("/p/c.jpg"), QStringLiteral("third prize"));
+    fx.addPhotoWinner(QStringLiteral("/p/d.jpg"), grand);
+    fx.addPhotoWinner(QStringLiteral("/p/e.jpg"), QStringLiteral("First Prize"),
+                      QStringLiteral("2024-05-01 21:00:00"));
+    PhotoWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(Column(w, QStringLiteral("name")),
+             (QStringList{QStringLiteral("d.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg"),
+                          QStringLiteral("e.jpg"), QStringLiteral("b.jpg")}));
+    // The class column shows the longest class whole.
+    const int classColumn = Model(w)->fieldIndex(QStringLiteral("class"));
+    QVERIFY(Table(w)->columnWidth(classColumn) > Table(w)->fontMetrics().horizontalAdvance(grand));
 }
 
 void TestPhotoWinners::previewFollowsTheCurrentRow() {
@@ -347,12 +399,16 @@ void TestPhotoWinners::exportWritesAndOpensTheWorkbook() {
     fx.addPhotoWinner(fx.makePhoto(QStringLiteral("Chloé.jpg"), Qt::blue),
                       QStringLiteral("First Prize"));
     PhotoWinnersDialog w;
-    // A name typed without an extension is written as it is.
+    // A name typed without an extension is written as it is. The operator is
+    // told where the file is, also when no program opens it.
     for (const QString& name : {QStringLiteral("list"), QStringLiteral("Winner.xls")}) {
         const QString out = QDir(fx.outDir()).filePath(name);
+        const bool opens = name == QLatin1String("list");
+        fx.prompts->shellOpenResult = opens;
+        fx.prompts->messages.clear();
         fx.prompts->fileAnswers.enqueue(out);
         ExportAction(w)->trigger();
-        QCOMPARE(fx.prompts->messages, QStringList());
+        QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out, opens)});
         QCOMPARE(fx.prompts->opened.last(), out);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -395,7 +451,7 @@ void TestPhotoWinners::exportHeadingsFollowTheLanguage() {
     fx.prompts->fileAnswers.enqueue(out);
     ExportAction(w)->trigger();
     AppLanguage::apply(QStringLiteral("en"));
-    QCOMPARE(fx.prompts->messages, QStringList());
+    QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out)});
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     Sylk::Sheet s;
@@ -404,6 +460,57 @@ void TestPhotoWinners::exportHeadingsFollowTheLanguage() {
     QCOMPARE(s.cell(4, 2).text(), classHeading);
     QCOMPARE(s.cell(5, 2).text(), QStringLiteral("一等奖"));
     QCOMPARE(s.cell(5, 3).text(), QStringLiteral("王芳.jpg"));
+}
+
+void TestPhotoWinners::exportRunsInTheBackgroundAndCancels() {
+    WinnersFixture fx;
+    {
+        WinnersFixture::Batch batch;
+        for (int i = 0; i < 24; ++i) {
+            const QString file =
+                QDir(fx.photoDir()).filePath(QStringLiteral("Guest %1.jpg").arg(i));
+            QVERIFY(Fixtures::WriteFile(
+                file, Fixtures::EncodeJpeg(Fixtures::PhotoLike({2400, 1800}, quint32(i)))));
+            fx.addPhotoWinner(file, QStringLiteral("First Prize"));
+        }
+    }
+    PhotoWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString out = QDir(fx.outDir()).filePath(QStringLiteral("Winner.xlsx"));
+    // The window keeps handling events while the workbook is written: the
+    // operator sees the progress and presses its Cancel.
+    bool sawProgress = false;
+    QTimer operatorHand;
+    operatorHand.setInterval(5);
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("exportProgress"));
+        if (!progress || sawProgress)
+            return;
+        sawProgress = true;
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+    });
+    operatorHand.start();
+    fx.prompts->fileAnswers.enqueue(out);
+    ExportAction(w)->trigger();
+    operatorHand.stop();
+    QVERIFY(sawProgress);
+    QVERIFY(w.findChild<QProgressDialog*>(QStringLiteral("exportProgress")) == nullptr);
+    // Nothing written, nothing opened, nothing to read: the operator cancelled.
+    QCOMPARE(QDir(fx.outDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(fx.prompts->opened, QStringList());
+    QCOMPARE(fx.prompts->messages, QStringList());
+
+    // Not cancelled, the same workbook is written and opened.
+    fx.prompts->fileAnswers.enqueue(out);
+    ExportAction(w)->trigger();
+    QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out)});
+    QCOMPARE(fx.prompts->opened, QStringList{out});
+    QFile book(out);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QVERIFY(book.read(2) == "PK");
 }
 
 void TestPhotoWinners::exportFailureIsToldAndKeepsTheOldFile() {

@@ -111,7 +111,10 @@ void TestWholeEvent::photoEvent() {
     QVERIFY(q.exec(QStringLiteral("select name from prize")));
     while (q.next())
         QVERIFY2(texts.contains(q.value(0).toString()), qPrintable(q.value(0).toString()));
-    QVERIFY(h.prompts.messages.isEmpty());
+    // Only where the workbook went.
+    QCOMPARE(h.prompts.messages,
+             QStringList{QStringLiteral("The winners were saved in\n") +
+                         QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath())});
 }
 
 void TestWholeEvent::wordEvent() {

@@ -1,6 +1,7 @@
 // The word winners window: list, navigator, print, and the SYLK export.
 #include "WinnersFixture.h"
 
+#include "core/data/WinnersListModel.h"
 #include "formats/Sylk.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/winners/GridExport.h"
@@ -11,8 +12,6 @@
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -25,8 +24,8 @@ QTableView* Table(const WordWinnersDialog& w) {
 QTableView* ExportTable(const WordWinnersDialog& w) {
     return Control<QTableView>(&w, "exportTable");
 }
-QSqlQueryModel* Model(const WordWinnersDialog& w) {
-    return Control<QSqlQueryModel>(&w, "winnersModel");
+WinnersListModel* Model(const WordWinnersDialog& w) {
+    return Control<WinnersListModel>(&w, "winnersModel");
 }
 QAction* ExportAction(const WordWinnersDialog& w) {
     return Control<QAction>(&w, "exportAction");
@@ -43,12 +42,10 @@ Sylk::Sheet ReadSheet(const QString& file) {
 // Rows of the grid as "word|class".
 QStringList Rows(const WordWinnersDialog& w) {
     QStringList out;
-    QSqlQueryModel* model = Model(w);
-    const QSqlRecord rec = model->record();
+    WinnersListModel* model = Model(w);
     for (int r = 0; r < model->rowCount(); ++r)
-        out << model->data(model->index(r, rec.indexOf(QStringLiteral("wz")))).toString() +
-                   QLatin1Char('|') +
-                   model->data(model->index(r, rec.indexOf(QStringLiteral("prize")))).toString();
+        out << model->value(r, QStringLiteral("wz")).toString() + QLatin1Char('|') +
+                   model->value(r, QStringLiteral("prize")).toString();
     return out;
 }
 
@@ -60,6 +57,8 @@ private slots:
     void windowHasItsControls();
     void listsOnlyWinnersSortedByClass();
     void navigatorMovesWithoutDelete();
+    void everyRowOfAMillionIsShown();
+    void classesComeInTheClassListOrder();
     void exportNames_data();
     void exportNames();
     void exportWritesEveryRowCellByCell();
@@ -89,7 +88,7 @@ void TestWordWinners::windowHasItsControls() {
     QCOMPARE(exportButton->width(), 124);
     QCOMPARE(w.font().pixelSize(), 13);
     QVERIFY(ExportTable(w)->isHidden());
-    const int id = Model(w)->record().indexOf(QStringLiteral("id"));
+    const int id = Model(w)->fieldIndex(QStringLiteral("id"));
     QVERIFY(Table(w)->isColumnHidden(id));
     QVERIFY(ExportTable(w)->isColumnHidden(id));
     QCOMPARE(Table(w)->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -149,6 +148,44 @@ void TestWordWinners::navigatorMovesWithoutDelete() {
     QVERIFY(!nav->button(TableNavigator::Prior)->isEnabled());
 }
 
+void TestWordWinners::everyRowOfAMillionIsShown() {
+    WinnersFixture fx; // with 40 sample words that have not won
+    constexpr int n = 1'000'000;
+    {
+        WinnersFixture::Batch batch;
+        fx.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n"
+                               " where i<?) insert into wz(wz,prize)"
+                               " select printf('W%07d',i), 'First Prize' from n"),
+                {n - 1});
+    }
+    WordWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowsFirstMiddleAndLast(
+        Table(w), Control<TableNavigator>(&w, "winnersNavigator")->button(TableNavigator::Last),
+        Model(w)->fieldIndex(QStringLiteral("wz")), n,
+        [](int row) { return QStringLiteral("W%1").arg(row, 7, 10, QLatin1Char('0')); });
+    QVERIFY2(Model(w)->pagesRead() < 20, qPrintable(QString::number(Model(w)->pagesRead())));
+}
+
+void TestWordWinners::classesComeInTheClassListOrder() {
+    WinnersFixture fx;
+    const QString grand = QStringLiteral("特等奖 Grand Prize");
+    WinnersFixture::exec(QStringLiteral("delete from jxmc"));
+    for (const QString& c : {grand, QStringLiteral("Second Prize"), QStringLiteral("First Prize")})
+        WinnersFixture::exec(QStringLiteral("insert into jxmc(name) values(?)"), {c});
+    fx.addWordWinner(QStringLiteral("Amy"), QStringLiteral("First Prize"));
+    fx.addWordWinner(QStringLiteral("Bob"), QStringLiteral("second prize"));
+    fx.addWordWinner(QStringLiteral("Cai"), grand);
+    fx.addWordWinner(QStringLiteral("Dan"), QStringLiteral("First Prize"));
+    WordWinnersDialog w;
+    QCOMPARE(Rows(w),
+             (QStringList{QStringLiteral("Cai|") + grand, QStringLiteral("Bob|second prize"),
+                          QStringLiteral("Amy|First Prize"), QStringLiteral("Dan|First Prize")}));
+    const int classColumn = Model(w)->fieldIndex(QStringLiteral("prize"));
+    QVERIFY(Table(w)->columnWidth(classColumn) > Table(w)->fontMetrics().horizontalAdvance(grand));
+}
+
 void TestWordWinners::exportNames_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
@@ -156,8 +193,11 @@ void TestWordWinners::exportNames_data() {
                              << "winners.xls";
     QTest::newRow("LIST.XLS") << "LIST.XLS"
                               << "LIST.XLS.xls";
+    // An .xlsx name is a real workbook, whatever the letter case.
     QTest::newRow("a.xlsx") << "a.xlsx"
-                            << "a.xlsx.xls";
+                            << "a.xlsx";
+    QTest::newRow("B.XLSX") << "B.XLSX"
+                            << "B.XLSX";
     QTest::newRow("plain.xls") << "plain.xls"
                                << "plain.xls";
 }
@@ -173,9 +213,14 @@ void TestWordWinners::exportNames() {
     QCOMPARE(fx.prompts->lastSaveFolder, ProgramFolder::desktop());
     QVERIFY(fx.prompts->lastFilter.contains(QStringLiteral("*.xls")));
     QCOMPARE(QDir(fx.outDir()).entryList(QDir::Files), QStringList{written});
-    QCOMPARE(fx.prompts->opened, QStringList{QDir(fx.outDir()).filePath(written)});
-    QCOMPARE(fx.prompts->messages, QStringList());
+    const QString out = QDir(fx.outDir()).filePath(written);
+    QCOMPARE(fx.prompts->opened, QStringList{out});
+    QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out)});
     QVERIFY(ExportTable(w)->isHidden());
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(2);
+    QCOMPARE(head == "PK", written.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive));
 }
 
 void TestWordWinners::exportWritesEveryRowCellByCell() {

@@ -18,14 +18,13 @@ const QString CandidateStore::Table = QStringLiteral("wz");
 const QString CandidateStore::IdColumn = QStringLiteral("id");
 const QString CandidateStore::WordColumn = QStringLiteral("wz");
 const QString CandidateStore::PrizeColumn = QStringLiteral("prize");
-const QString CandidateStore::WinnersStatement =
-    QStringLiteral("select * from wz where prize is not null order by prize");
+const WinnersListing CandidateStore::WinnersList{
+    QStringLiteral("wz"),
+    {QStringLiteral("id"), QStringLiteral("wz"), QStringLiteral("prize")},
+    QStringLiteral("prize"),
+    false};
 const QString CandidateStore::PrintStatement = QStringLiteral(
     "select wz as name,prize as class from wz where prize is not null order by prize");
-
-QSqlQuery CandidateStore::winnerRows() const {
-    return run(WinnersStatement);
-}
 
 bool CandidateStore::isWon(const QString& word) const {
     return count(QStringLiteral("select count(*) from wz where wz=? and prize is not null"),

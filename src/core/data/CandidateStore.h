@@ -1,6 +1,7 @@
 #pragma once
 // The candidates of word mode (table wz).
 #include "core/data/Stores.h"
+#include "core/data/WinnersListing.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,11 +71,9 @@ public:
     static const QString IdColumn;
     static const QString WordColumn;
     static const QString PrizeColumn;
-    // What the word winners window lists and prints.
-    static const QString WinnersStatement;
+    // What the word winners window lists (read a page at a time) and prints.
+    static const WinnersListing WinnersList;
     static const QString PrintStatement;
-    // The rows of WinnersStatement, for the word winners window's list.
-    QSqlQuery winnerRows() const;
 
     // Whether a candidate of this text has won.
     bool isWon(const QString& word) const;

@@ -5,16 +5,15 @@
 #include <QSqlError>
 
 const QString PhotoWinnerStore::Table = QStringLiteral("prize");
-const QString PhotoWinnerStore::ListStatement =
-    QStringLiteral("select filename,name,class,rq from prize order by class");
+const WinnersListing PhotoWinnerStore::Listing{QStringLiteral("prize"),
+                                               {QStringLiteral("filename"), QStringLiteral("name"),
+                                                QStringLiteral("class"), QStringLiteral("rq")},
+                                               QStringLiteral("class"),
+                                               true};
 const QString PhotoWinnerStore::ExportStatement =
     QStringLiteral("select class,name,rq,filename from prize order by class");
 const QString PhotoWinnerStore::PrintStatement =
     QStringLiteral("select class,name from prize order by class");
-
-QSqlQuery PhotoWinnerStore::listRows() const {
-    return run(ListStatement);
-}
 
 bool PhotoWinnerStore::isWon(const QString& file) {
     if (!m_isWonReady) {

@@ -1,17 +1,16 @@
 #pragma once
 // Photo winners (table prize): a photo file has won once it has a row here.
 #include "core/data/Stores.h"
+#include "core/data/WinnersListing.h"
 
 class PhotoWinnerStore : public Store {
 public:
     using Store::Store;
     static const QString Table;
-    // What the winners window lists, exports and prints, in that column order.
-    static const QString ListStatement;
+    // What the winners window lists (read a page at a time), exports and prints.
+    static const WinnersListing Listing;
     static const QString ExportStatement;
     static const QString PrintStatement;
-    // The rows of ListStatement, for the winners window's list.
-    QSqlQuery listRows() const;
 
     // Whether the photo has won. Runs every roll step, so its statement is kept prepared.
     bool isWon(const QString& file);

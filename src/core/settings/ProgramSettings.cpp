@@ -33,6 +33,7 @@ ProgramSettings ProgramSettings::read(const QString& path) {
     get("PhotoPath", s.m_photoPath);
     get("Skin", s.m_skin);
     get("mode", s.m_mode);
+    s.m_modeGiven = ini.ValueExists(Section, QStringLiteral("mode"));
     get("BackGroundSound1", s.m_rollSound);
     get("BackGroundSound2", s.m_winSound);
     get("bgs1", s.m_rollSoundIndex);
@@ -80,6 +81,16 @@ void ProgramSettings::write(const QString& path) const {
 int ProgramSettings::modeNumber() const {
     int mode = 0;
     return TryStrToInt(m_mode, mode) ? mode : 0;
+}
+
+QString ProgramSettings::modeProblem() const {
+    int mode = 0;
+    if (!m_modeGiven || (TryStrToInt(m_mode, mode) && (mode == 0 || mode == 1)))
+        return {};
+    return QCoreApplication::translate("ProgramSettings",
+                                       "Mode in %1: '%2' is not a lottery mode (0 photo, 1 word); "
+                                       "photos are drawn")
+        .arg(QDir::toNativeSeparators(m_path), m_mode);
 }
 
 void ProgramSettings::setDrawMode(DrawMode mode) {
@@ -155,7 +166,17 @@ std::optional<int> ProgramSettings::fontColor() const {
 }
 
 int ProgramSettings::fontSize() const {
-    return convert(QStringLiteral("FontSize"), m_fontSize);
+    const int points = convert(QStringLiteral("FontSize"), m_fontSize);
+    // The word roll adds up to 100 points to it; a size no screen can show
+    // is a mistake in the file, told like letters would be.
+    if (points < 1 || points > MaxFontSize)
+        throw ConvertError(QCoreApplication::translate("ProgramSettings", "%1 in %2: %3")
+                               .arg(QStringLiteral("FontSize"), QDir::toNativeSeparators(m_path),
+                                    QCoreApplication::translate(
+                                        "ProgramSettings", "'%1' is not a font size from 1 to %2")
+                                        .arg(m_fontSize.trimmed())
+                                        .arg(MaxFontSize)));
+    return points;
 }
 
 void ProgramSettings::setFont(const QString& name, int points, int colour) {

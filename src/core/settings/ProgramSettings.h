@@ -34,6 +34,9 @@ public:
     // The mode number as stored ("Mode"); 0 when it is not a number.
     int modeNumber() const;
     DrawMode drawMode() const { return modeNumber() == 1 ? DrawMode::Word : DrawMode::Photo; }
+    // What is wrong with a "Mode" the file holds other than 0 or 1, naming the
+    // key and the file, for the operator to be told; empty when it is fine or absent.
+    QString modeProblem() const;
     void setDrawMode(DrawMode mode);
     // Any number, as a mode choice gives it (-1 when nothing is chosen).
     // Skin index ("Skin"); 0 when it is not a number.
@@ -71,9 +74,11 @@ public:
 
     // The large text's font. The colour is 0x00BBGGRR, negative for a system
     // colour; nullopt when the file's value is not a number. fontSize() throws
-    // ConvertError naming the key and the file.
+    // ConvertError naming the key and the file, also for a size outside
+    // 1 to MaxFontSize points.
     std::optional<int> fontColor() const;
     int fontSize() const;
+    static constexpr int MaxFontSize = 1000;
     QString fontName() const { return m_fontName; }
     void setFont(const QString& name, int points, int colour);
 
@@ -105,6 +110,7 @@ private:
     int convert(const QString& key, const QString& text) const;
 
     bool m_exists = false;
+    bool m_modeGiven = false;
     QString m_path;
     QString m_caption = QStringLiteral("None");
     QString m_background = QStringLiteral("None");

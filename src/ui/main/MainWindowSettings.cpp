@@ -30,6 +30,9 @@ void MainWindow::reloadSettings() {
     m_skin->loadFromFile(SkinData::activeFile());
     m_display->photo()->proportional = !m_session->photoStretch();
     placeShow();
+    // Photos are drawn all the same, but the operator learns why word mode is not on.
+    if (const QString problem = settings.modeProblem(); !problem.isEmpty())
+        showError(problem);
 }
 
 void MainWindow::applySettings(const ProgramSettings& settings) {

@@ -3,6 +3,7 @@
 #include "formats/Errors.h"
 #include "formats/SafeWrite.h"
 #include "ui/common/UserPrompts.h"
+#include "ui/winners/ReportLibrary.h"
 #include "ui/winners/WinnersGrid.h"
 
 #include <QCoreApplication>
@@ -11,15 +12,19 @@
 #include <QTableView>
 
 QString XlsDialogFileName(const QString& chosen) {
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || IsXlsxName(chosen))
         return chosen;
     if (QFileInfo(chosen).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
         return chosen;
     return chosen + QStringLiteral(".xls");
 }
 
+bool IsXlsxName(const QString& fileName) {
+    return fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+}
+
 QString SpreadsheetExportFileName(const QString& fileName) {
-    if (fileName.contains(QStringLiteral(".xls"), Qt::CaseSensitive))
+    if (IsXlsxName(fileName) || fileName.contains(QStringLiteral(".xls"), Qt::CaseSensitive))
         return fileName;
     return fileName + QStringLiteral(".xls");
 }
@@ -74,13 +79,20 @@ Sylk::Sheet GridSheet(QTableView* grid) {
 }
 
 void ExportGridToSpreadsheet(QTableView* grid, const QString& title, const QString& fileName) {
-    Q_UNUSED(title);
     const QString target = SpreadsheetExportFileName(fileName);
     const QByteArray bytes = Sylk::Write(GridSheet(grid));
     QString error;
-    if (!SafeWrite::WriteFile(target, bytes, &error))
+    if (IsXlsxName(target)) {
+        // Excel reads SYLK in the ANSI code page; a real workbook keeps every name.
+        const ReportLibrary::Outcome done = ReportLibrary::SylkToXlsx(bytes, target, title);
+        if (!done.ok)
+            error = done.error;
+    } else {
+        SafeWrite::WriteFile(target, bytes, &error);
+    }
+    if (!error.isEmpty())
         throw KalvoroError(
             QCoreApplication::translate("GridExport", "The list could not be exported.\n%1")
                 .arg(error));
-    UserPrompts::instance().shellOpen(target);
+    OpenAndTellSaved(grid ? grid->window() : nullptr, target);
 }

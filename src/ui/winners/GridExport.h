@@ -11,11 +11,15 @@ class QTableView;
 inline constexpr int DisplayWidthRole = Qt::UserRole + 1;
 
 // What the save dialog makes of a confirmed name: ".xls" is appended unless the
-// name's extension already is .xls in any letter case.
+// name's extension already is .xls or .xlsx in any letter case.
 QString XlsDialogFileName(const QString& chosen);
 
-// The name the export writes: the name itself when it contains ".xls" (letter
-// case counts), else the name followed by ".xls". LIST.XLS becomes LIST.XLS.xls.
+// Whether a name asks for a real workbook: it ends in ".xlsx", any letter case.
+bool IsXlsxName(const QString& fileName);
+
+// The name the export writes: an .xlsx name as it is; else the name itself
+// when it contains ".xls" (letter case counts), else the name followed by
+// ".xls". LIST.XLS becomes LIST.XLS.xls.
 QString SpreadsheetExportFileName(const QString& fileName);
 
 // The sheet the export writes: a header row ("#" and the column titles), then
@@ -24,7 +28,8 @@ QString SpreadsheetExportFileName(const QString& fileName);
 Sylk::Sheet GridSheet(QTableView* grid);
 
 // Writes GridSheet to SpreadsheetExportFileName(fileName), replacing a file of
-// that name without asking, and opens it with the shell. A file that cannot
-// be written raises KalvoroError and the shell is not called; an existing file
-// is then left as it was. `title` is not written: SYLK has no place for it.
+// that name without asking: as SYLK, or as a real .xlsx workbook (sheet
+// `title`) for an .xlsx name. Then opens it with the shell and tells the
+// operator where it is. A file that cannot be written raises KalvoroError and
+// the shell is not called; an existing file is then left as it was.
 void ExportGridToSpreadsheet(QTableView* grid, const QString& title, const QString& fileName);

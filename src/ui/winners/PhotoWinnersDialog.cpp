@@ -2,6 +2,8 @@
 
 #include "core/data/Database.h"
 #include "core/data/PhotoWinnerStore.h"
+#include "core/data/PrizeClassStore.h"
+#include "core/data/WinnersListModel.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
 #include "ui/common/AppLanguage.h"
@@ -16,19 +18,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSqlError>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <memory>
 
 PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
@@ -100,19 +104,24 @@ PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void PhotoWinnersDialog::openList() {
-    winnersModel = new QSqlQueryModel(this);
+    winnersModel = new WinnersListModel(Db(), PhotoWinnerStore::Listing, this);
     winnersModel->setObjectName(QStringLiteral("winnersModel"));
+    m_filenameColumn = winnersModel->fieldIndex(QStringLiteral("filename"));
+    m_classColumn = winnersModel->fieldIndex(QStringLiteral("class"));
+    const int nameColumn = winnersModel->fieldIndex(QStringLiteral("name"));
+    const int dateColumn = winnersModel->fieldIndex(QStringLiteral("rq"));
+    winnersModel->setHeaderData(m_filenameColumn, Qt::Horizontal, tr("FileName"));
+    winnersModel->setHeaderData(m_classColumn, Qt::Horizontal, tr("Class"));
+    winnersModel->setHeaderData(nameColumn, Qt::Horizontal, tr("Name"));
+    winnersModel->setHeaderData(dateColumn, Qt::Horizontal, tr("Date"));
     try {
         reloadList();
     } catch (const DatabaseError& e) {
         throw DatabaseError(tr("The winners list cannot be opened: %1").arg(e.message()));
     }
-    const QSqlRecord fields = winnersModel->record();
-    const int nameColumn = fields.indexOf(QStringLiteral("name"));
-    const int dateColumn = fields.indexOf(QStringLiteral("rq"));
 
-    winnersTable->setModel(winnersModel);
     SetUpWinnersGrid(winnersTable, 17);
+    winnersTable->setModel(winnersModel);
     winnersTable->setItemDelegateForColumn(dateColumn, new DateTimeDelegate(winnersTable));
     winnersTable->setColumnHidden(m_filenameColumn, true);
     // Shown as Class, Name, Date.
@@ -121,6 +130,7 @@ void PhotoWinnersDialog::openList() {
     header->moveSection(header->visualIndex(nameColumn), 1);
     header->moveSection(header->visualIndex(dateColumn), 2);
     SetColumnWidthInChars(winnersTable, m_classColumn, 9);
+    WidenColumnFor(winnersTable, m_classColumn, m_classes);
     SetColumnWidthInChars(winnersTable, nameColumn, 39);
     SetColumnWidthInChars(winnersTable, dateColumn, 22);
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
@@ -141,23 +151,15 @@ void PhotoWinnersDialog::openList() {
 }
 
 void PhotoWinnersDialog::reloadList() {
-    winnersModel->setQuery(PhotoWinnerStore(Db()).listRows());
-    if (winnersModel->lastError().isValid())
-        throw DatabaseError(winnersModel->lastError().text());
-    FetchAllRows(winnersModel);
-    const QSqlRecord fields = winnersModel->record();
-    m_filenameColumn = fields.indexOf(QStringLiteral("filename"));
-    m_classColumn = fields.indexOf(QStringLiteral("class"));
-    winnersModel->setHeaderData(m_filenameColumn, Qt::Horizontal, tr("FileName"));
-    winnersModel->setHeaderData(m_classColumn, Qt::Horizontal, tr("Class"));
-    winnersModel->setHeaderData(fields.indexOf(QStringLiteral("name")), Qt::Horizontal, tr("Name"));
-    winnersModel->setHeaderData(fields.indexOf(QStringLiteral("rq")), Qt::Horizontal, tr("Date"));
+    // Winners come class by class as the class list orders them.
+    m_classes = PrizeClassStore(Db()).names();
+    winnersModel->setClassOrder(m_classes);
+    winnersModel->reload();
 }
 
 bool PhotoWinnersDialog::removeWinner(int row) {
-    const QSqlRecord winner = winnersModel->record(row);
-    PhotoWinnerStore(Db()).remove(winner.value(m_filenameColumn).toString(),
-                                  winner.value(m_classColumn).toString());
+    PhotoWinnerStore(Db()).remove(winnersModel->value(row, QStringLiteral("filename")).toString(),
+                                  winnersModel->value(row, QStringLiteral("class")).toString());
     reloadList();
     return true;
 }
@@ -174,7 +176,7 @@ QString PhotoWinnersDialog::currentFileName() const {
         return {};
     const QModelIndex current = winnersTable->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    return winnersModel->data(winnersModel->index(row, m_filenameColumn)).toString();
+    return winnersModel->value(row, QStringLiteral("filename")).toString();
 }
 
 void PhotoWinnersDialog::showSelectedPhoto() {
@@ -226,22 +228,66 @@ void PhotoWinnersDialog::exportWinners() {
                                                 QStringLiteral("Winner.xls"), tr("All files (*)"));
         if (output.isEmpty())
             return;
-        Database* data = Database::instance();
-        if (!data)
-            throw DatabaseError(tr("The database is not open"));
-        // Thumbnails of a few hundred photos take a moment.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ReportLibrary::Outcome done = ReportLibrary::ExcelReport(
-            data->filePath(), PhotoWinnerStore::ExportStatement, templateFile,
-            QStringLiteral("Sheet1"), output, QStringLiteral("Sheet1"), 0, 0, 0, 1, 0, 0);
-        QApplication::restoreOverrideCursor();
-        // Opening a file that was not written would only show a second error.
-        if (!done.ok) {
-            prompts.message(this, tr("The winners could not be exported.\n%1").arg(done.error));
+        QString error;
+        bool cancelled = false;
+        if (!writeWorkbook(templateFile, output, error, cancelled)) {
+            // A cancelled workbook has written nothing; the operator knows why.
+            if (!cancelled)
+                prompts.message(this, tr("The winners could not be exported.\n%1").arg(error));
             return;
         }
-        prompts.shellOpen(output);
+        OpenAndTellSaved(this, output);
     });
+}
+
+bool PhotoWinnersDialog::writeWorkbook(const QString& templateFile, const QString& output,
+                                       QString& error, bool& cancelled) {
+    Database* data = Database::instance();
+    if (!data)
+        throw DatabaseError(tr("The database is not open"));
+    QProgressDialog progress(tr("Writing the winners workbook with their photos..."), tr("Cancel"),
+                             0, 0, this);
+    progress.setObjectName(QStringLiteral("exportProgress"));
+    progress.setWindowTitle(tr("Export"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+    std::atomic<bool> stop{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&] {
+        stop = true;
+        progress.setLabelText(tr("Cancelling..."));
+    });
+    // The worker only posts its progress; the dialog drops what comes after it is gone.
+    std::atomic<int> shown{-1};
+    const ReportLibrary::Progress tell = [&](int done, int total) {
+        if (shown.exchange(done) != done)
+            QMetaObject::invokeMethod(
+                &progress,
+                [&progress, done, total] {
+                    progress.setMaximum(total);
+                    progress.setValue(done);
+                },
+                Qt::QueuedConnection);
+        return !stop;
+    };
+    const QString connection = data->filePath();
+    QFutureWatcher<ReportLibrary::Outcome> watcher;
+    QEventLoop wait;
+    connect(&watcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&, connection] {
+        return ReportLibrary::ExcelReportWithProgress(
+            connection, PhotoWinnerStore::ExportStatement, templateFile, QStringLiteral("Sheet1"),
+            output, QStringLiteral("Sheet1"), 0, 0, 0, 1, 0, 0, tell);
+    }));
+    if (!watcher.isFinished())
+        wait.exec();
+    const ReportLibrary::Outcome done = watcher.result();
+    progress.close();
+    cancelled = done.cancelled;
+    error = done.error;
+    return done.ok;
 }
 
 void PhotoWinnersDialog::printWinners() {

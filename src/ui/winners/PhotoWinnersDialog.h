@@ -1,5 +1,5 @@
 #pragma once
-// The photo winners window: every recorded photo winner sorted by class, the
+// The photo winners window: every recorded photo winner by class, the
 // selected winner's photo beside the list, removing a winner, the workbook
 // export and the printed list.
 #include <QDialog>
@@ -9,10 +9,10 @@ class QAction;
 class QFrame;
 class QPushButton;
 class QSplitter;
-class QSqlQueryModel;
 class QTableView;
 class SkinData;
 class TableNavigator;
+class WinnersListModel;
 
 class PhotoWinnersDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +43,10 @@ private:
     // The same, with a failure told to the operator.
     void followCurrentRow();
     void exportWinners();
+    // Writes the workbook on a worker thread while a progress dialog with
+    // Cancel shows; the window stays responsive meanwhile.
+    bool writeWorkbook(const QString& templateFile, const QString& output, QString& error,
+                       bool& cancelled);
     void printWinners();
 
     QSplitter* splitter = nullptr;
@@ -55,11 +59,13 @@ private:
     QTableView* winnersTable = nullptr;
     QFrame* previewPanel = nullptr;
     PhotoView* photoPreview = nullptr;
-    QSqlQueryModel* winnersModel = nullptr;
+    WinnersListModel* winnersModel = nullptr;
     QAction* exportAction = nullptr;
     QAction* printAction = nullptr;
     SkinData* skin = nullptr;
 
+    // The prize class list: the order of the list's classes.
+    QStringList m_classes;
     int m_filenameColumn = -1;
     int m_classColumn = -1;
     // The last photo that could not be read, so that one bad file is reported

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
@@ -21,6 +23,22 @@ void FetchAllRows(QAbstractItemModel* model) {
     }
 }
 
+void RowsWhenOpen::setOpen(bool open) {
+    if (open == m_open)
+        return;
+    beginResetModel();
+    m_open = open;
+    endResetModel();
+}
+
+int RowsWhenOpen::rowCount(const QModelIndex& parent) const {
+    return m_open ? QIdentityProxyModel::rowCount(parent) : 0;
+}
+
+bool RowsWhenOpen::hasChildren(const QModelIndex& parent) const {
+    return m_open && QIdentityProxyModel::hasChildren(parent);
+}
+
 QAction* AddButtonAction(QObject* window, QPushButton* button, const QString& name,
                          const QString& text) {
     auto* action = new QAction(text, window);
@@ -28,6 +46,20 @@ QAction* AddButtonAction(QObject* window, QPushButton* button, const QString& na
     button->setText(action->text());
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return action;
+}
+
+void OpenAndTellSaved(QWidget* window, const QString& file) {
+    UserPrompts& prompts = UserPrompts::instance();
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (prompts.shellOpen(file))
+        prompts.message(
+            window,
+            QCoreApplication::translate("WinnersGrid", "The winners were saved in\n%1").arg(path));
+    else
+        prompts.message(window, QCoreApplication::translate(
+                                    "WinnersGrid", "The winners were saved in\n%1\n\n"
+                                                   "No program is set up to open this file.")
+                                    .arg(path));
 }
 
 void PrintWinners(QWidget* window, const QString& statement) {
@@ -62,6 +94,15 @@ void SetColumnWidthInChars(QTableView* grid, int column, int chars) {
     const QFontMetrics fm = grid->fontMetrics();
     grid->setColumnWidth(column, chars * fm.averageCharWidth() +
                                      2 * fm.horizontalAdvance(QLatin1Char(' ')));
+}
+
+void WidenColumnFor(QTableView* grid, int column, const QStringList& texts) {
+    const QFontMetrics fm = grid->fontMetrics();
+    int wanted = grid->columnWidth(column);
+    for (const QString& t : texts)
+        wanted =
+            std::max(wanted, fm.horizontalAdvance(t) + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
+    grid->setColumnWidth(column, wanted);
 }
 
 QString DateTimeDelegate::displayText(const QVariant& value, const QLocale& locale) const {

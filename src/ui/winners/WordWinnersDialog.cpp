@@ -2,6 +2,8 @@
 
 #include "core/data/CandidateStore.h"
 #include "core/data/Database.h"
+#include "core/data/PrizeClassStore.h"
+#include "core/data/WinnersListModel.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
 #include "ui/common/ErrorGuard.h"
@@ -17,9 +19,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -79,26 +78,24 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
     connect(exportAction, &QAction::triggered, this, &WordWinnersDialog::exportWinners);
 
     skin = new SkinData(this);
-    winnersModel = new QSqlQueryModel(this);
+    winnersModel = new WinnersListModel(Db(), CandidateStore::WinnersList, this);
     winnersModel->setObjectName(QStringLiteral("winnersModel"));
     openList();
 }
 
 void WordWinnersDialog::openList() {
     skin->loadFromFile(SkinData::activeFile());
-    const bool opened = guarded(this, [&] {
-        winnersModel->setQuery(CandidateStore(Db()).winnerRows());
-        if (winnersModel->lastError().isValid())
-            throw DatabaseError(winnersModel->lastError().text());
-        FetchAllRows(winnersModel);
+    // A list that cannot be read leaves the model empty.
+    QStringList classes;
+    guarded(this, [&] {
+        // Winners come class by class as the class list orders them.
+        classes = PrizeClassStore(Db()).names();
+        winnersModel->setClassOrder(classes);
+        winnersModel->reload();
     });
-    // A model that never had a query still claims rows to fetch.
-    if (!opened)
-        winnersModel->clear();
-    const QSqlRecord fields = winnersModel->record();
-    const int idColumn = fields.indexOf(QStringLiteral("id"));
-    const int wordColumn = fields.indexOf(QStringLiteral("wz"));
-    const int classColumn = fields.indexOf(QStringLiteral("prize"));
+    const int idColumn = winnersModel->fieldIndex(QStringLiteral("id"));
+    const int wordColumn = winnersModel->fieldIndex(QStringLiteral("wz"));
+    const int classColumn = winnersModel->fieldIndex(QStringLiteral("prize"));
     if (wordColumn >= 0) {
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, tr("Name"));
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, 77, DisplayWidthRole);
@@ -108,18 +105,22 @@ void WordWinnersDialog::openList() {
         winnersModel->setHeaderData(classColumn, Qt::Horizontal, 15, DisplayWidthRole);
     }
 
+    exportRows = new RowsWhenOpen(this);
+    exportRows->setObjectName(QStringLiteral("exportRows"));
+    exportRows->setSourceModel(winnersModel);
     for (QTableView* grid : {winnersTable, exportTable}) {
-        grid->setModel(winnersModel);
         SetUpWinnersGrid(grid, 20);
+        grid->setModel(grid == exportTable ? static_cast<QAbstractItemModel*>(exportRows)
+                                           : winnersModel);
         if (idColumn >= 0)
             grid->setColumnHidden(idColumn, true);
         if (wordColumn >= 0)
             SetColumnWidthInChars(grid, wordColumn, 77);
         if (classColumn >= 0)
             SetColumnWidthInChars(grid, classColumn, 15);
+        if (classColumn >= 0)
+            WidenColumnFor(grid, classColumn, classes);
     }
-    // The export grid shares the list's rows and current row.
-    exportTable->setSelectionModel(winnersTable->selectionModel());
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
     scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -138,13 +139,16 @@ void WordWinnersDialog::printWinners() {
 }
 
 void WordWinnersDialog::exportWinners() {
+    exportRows->setOpen(true);
     exportTable->setVisible(true);
     guarded(this, [&] {
-        const QString chosen = UserPrompts::instance().saveFile(
-            this, tr("Save file"), ProgramFolder::desktop(), QString(), tr("Excel files (*.xls)"));
+        const QString chosen =
+            UserPrompts::instance().saveFile(this, tr("Save file"), ProgramFolder::desktop(),
+                                             QString(), tr("Excel files (*.xls *.xlsx)"));
         if (chosen.isEmpty())
             return;
         ExportGridToSpreadsheet(exportTable, tr("Winner"), XlsDialogFileName(chosen));
     });
     exportTable->setVisible(false);
+    exportRows->setOpen(false);
 }

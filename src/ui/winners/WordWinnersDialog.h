@@ -6,10 +6,11 @@
 class QAction;
 class QFrame;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
+class RowsWhenOpen;
 class SkinData;
 class TableNavigator;
+class WinnersListModel;
 
 class WordWinnersDialog : public QDialog {
     Q_OBJECT
@@ -33,9 +34,10 @@ private:
     TableNavigator* winnersNavigator = nullptr;
     QTableView* winnersTable = nullptr;
     // The export's source: the same rows with the export's columns, shown only
-    // while an export runs.
+    // while an export runs; it sees the rows only then.
     QTableView* exportTable = nullptr;
-    QSqlQueryModel* winnersModel = nullptr;
+    RowsWhenOpen* exportRows = nullptr;
+    WinnersListModel* winnersModel = nullptr;
     QAction* printAction = nullptr;
     QAction* exportAction = nullptr;
     SkinData* skin = nullptr;
