@@ -118,6 +118,18 @@
         <source>a record has more than %L1 fields or a field more than %L2 characters (is a quote left open?)</source>
         <translation>有记录超过 %L1 个字段，或有字段超过 %L2 个字符（是否有引号没有闭合？）</translation>
     </message>
+    <message>
+        <source>it claims %1 rows and %2 columns, more than a sheet has</source>
+        <translation>它声称有 %1 行、%2 列，超出了工作表的容量</translation>
+    </message>
+    <message>
+        <source>its compound file directory is damaged</source>
+        <translation>它的复合文件目录已损坏</translation>
+    </message>
+    <message>
+        <source>a directory entry claims a %1-byte name</source>
+        <translation>一个目录项声称名称长 %1 字节</translation>
+    </message>
 </context>
 <context>
     <name>Catalogues</name>
@@ -723,6 +735,26 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
         <source>The workbook could not be read back: %1</source>
         <translation>无法读回工作簿：%1</translation>
     </message>
+    <message>
+        <source>The workbook was cancelled.</source>
+        <translation>工作簿已取消。</translation>
+    </message>
+    <message>
+        <source>The sheet or the output file is missing.</source>
+        <translation>缺少工作表或输出文件。</translation>
+    </message>
+    <message>
+        <source>The template&apos;s cell at row %1, column %2 would lie beyond the last row (%L3) or column (%L4) of a worksheet.</source>
+        <translation>模板中第 %1 行第 %2 列的单元格超出了工作表的最后一行（%L3）或最后一列（%L4）。</translation>
+    </message>
+    <message>
+        <source>The sheet %1 could not be added.</source>
+        <translation>无法添加工作表 %1。</translation>
+    </message>
+    <message>
+        <source>The cell at row %1, column %2 cannot be written to the .xlsx workbook: %3</source>
+        <translation>第 %1 行第 %2 列的单元格无法写入 .xlsx 工作簿：%3</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1144,6 +1176,22 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
         <translation>中奖名单无法导出。
 %1</translation>
     </message>
+    <message>
+        <source>Writing the winners workbook with their photos...</source>
+        <translation>正在写入带照片的中奖名单工作簿……</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>正在取消……</translation>
+    </message>
 </context>
 <context>
     <name>PresetDialog</name>
@@ -1214,6 +1262,14 @@ Put it on the cheat list anyway?</source>
     <message>
         <source>%1 in %2: %3</source>
         <translation>%2 中的 %1：%3</translation>
+    </message>
+    <message>
+        <source>Mode in %1: &apos;%2&apos; is not a lottery mode (0 photo, 1 word); photos are drawn</source>
+        <translation>%1 中的 Mode：“%2”不是抽奖模式（0 照片，1 文字）；将按照片模式抽奖</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a font size from 1 to %2</source>
+        <translation>“%1”不是 1 到 %2 之间的字号</translation>
     </message>
 </context>
 <context>
@@ -1381,6 +1437,33 @@ Put it on the cheat list anyway?</source>
 %1</source>
         <translation>中奖名单无法打印。
 %1</translation>
+    </message>
+    <message>
+        <source>The winners were saved in
+%1</source>
+        <translation>中奖名单已保存到
+%1</translation>
+    </message>
+    <message>
+        <source>The winners were saved in
+%1
+
+No program is set up to open this file.</source>
+        <translation>中奖名单已保存到
+%1
+
+没有设置可以打开此文件的程序。</translation>
+    </message>
+</context>
+<context>
+    <name>WinnersListModel</name>
+    <message>
+        <source>The statement failed</source>
+        <translation>查询语句执行失败</translation>
+    </message>
+    <message>
+        <source>The database is not open</source>
+        <translation>数据库没有打开</translation>
     </message>
 </context>
 <context>
@@ -1589,8 +1672,8 @@ Add the candidates as they are?</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <source>Excel files (*.xls)</source>
-        <translation>Excel 文件 (*.xls)</translation>
+        <source>Excel files (*.xls *.xlsx)</source>
+        <translation>Excel 文件 (*.xls *.xlsx)</translation>
     </message>
 </context>
 </TS>

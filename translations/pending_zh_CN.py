@@ -5,6 +5,18 @@
 # and translate whatever the script still lists. Entries whose text is in the
 # .ts file are no longer needed here and can go.
 T = {
+('CandidateFiles', 'it claims %1 rows and %2 columns, more than a sheet has'): '它声称有 %1 行、%2 列，超出了工作表的容量',
+('CandidateFiles', 'its compound file directory is damaged'): '它的复合文件目录已损坏',
+('CandidateFiles', 'a directory entry claims a %1-byte name'): '一个目录项声称名称长 %1 字节',
+('KalvoroReport', 'The sheet or the output file is missing.'): '缺少工作表或输出文件。',
+('KalvoroReport', "The template's cell at row %1, column %2 would lie beyond the last row (%L3) or column (%L4) of a worksheet."): '模板中第 %1 行第 %2 列的单元格超出了工作表的最后一行（%L3）或最后一列（%L4）。',
+('KalvoroReport', 'The sheet %1 could not be added.'): '无法添加工作表 %1。',
+('KalvoroReport', 'The cell at row %1, column %2 cannot be written to the .xlsx workbook: %3'): '第 %1 行第 %2 列的单元格无法写入 .xlsx 工作簿：%3',
+('ProgramSettings', "Mode in %1: '%2' is not a lottery mode (0 photo, 1 word); photos are drawn"): '%1 中的 Mode：“%2”不是抽奖模式（0 照片，1 文字）；将按照片模式抽奖',
+('ProgramSettings', "'%1' is not a font size from 1 to %2"): '“%1”不是 1 到 %2 之间的字号',
+('WinnersGrid', 'The winners were saved in\n%1'): '中奖名单已保存到\n%1',
+('WinnersGrid', 'The winners were saved in\n%1\n\nNo program is set up to open this file.'): '中奖名单已保存到\n%1\n\n没有设置可以打开此文件的程序。',
+('WordWinnersDialog', 'Excel files (*.xls *.xlsx)'): 'Excel 文件 (*.xls *.xlsx)',
 ('KalvoroReport', 'The workbook was cancelled.'): '工作簿已取消。',
 ('PhotoWinnersDialog', 'Writing the winners workbook with their photos...'): '正在写入带照片的中奖名单工作簿……',
 ('PhotoWinnersDialog', 'Cancel'): '取消',
