@@ -11,6 +11,7 @@ const QString CandidateStore::Table = QStringLiteral("wz");
 const QString CandidateStore::IdColumn = QStringLiteral("id");
 const QString CandidateStore::WordColumn = QStringLiteral("wz");
 const QString CandidateStore::PrizeColumn = QStringLiteral("prize");
+const QString CandidateStore::FromPresetColumn = QStringLiteral("from_preset");
 const QString CandidateStore::WinnersStatement =
     QStringLiteral("select * from wz where prize is not null order by prize");
 const QString CandidateStore::PrintStatement = QStringLiteral(
@@ -55,7 +56,8 @@ void CandidateStore::recordWinners(const QList<WordCandidate>& winners, const QS
             for (QChar c : w.text)
                 blank = blank && (c.isSpace() || c.category() == QChar::Other_Control);
             if (!blank)
-                run(QStringLiteral("insert into wz(wz,prize) values(?,?)"), {w.text, prizeClass});
+                run(QStringLiteral("insert into wz(wz,prize,from_preset) values(?,?,1)"),
+                    {w.text, prizeClass});
         }
     });
 }
@@ -64,17 +66,30 @@ qlonglong CandidateStore::countWinnersInClass(const QString& prizeClass) const {
     return count(QStringLiteral("select count(*) from wz where prize=?"), {prizeClass});
 }
 
+qlonglong CandidateStore::countWinners() const {
+    return count(QStringLiteral("select count(*) from wz where prize is not null"));
+}
+
 qlonglong CandidateStore::countFree() const {
     // The same rows the word roll picks from; the prize index keeps it quick.
     return count(QStringLiteral("select count(*) from wzd where prize is null"));
 }
 
-void CandidateStore::resetWinners(const QStringList& presetWords) {
+qlonglong CandidateStore::resetWinners(const std::optional<QString>& prizeClass) {
+    qlonglong freed = 0;
     inTransaction([&] {
-        run(QStringLiteral("update wz set prize=null where prize is not null"));
-        for (const QString& w : presetWords)
-            run(QStringLiteral("delete from wz where wz=?"), {w});
+        if (prizeClass) {
+            freed = countWinnersInClass(*prizeClass);
+            run(QStringLiteral("delete from wz where from_preset is not null and prize=?"),
+                {*prizeClass});
+            run(QStringLiteral("update wz set prize=null where prize=?"), {*prizeClass});
+        } else {
+            freed = countWinners();
+            run(QStringLiteral("delete from wz where from_preset is not null"));
+            run(QStringLiteral("update wz set prize=null where prize is not null"));
+        }
     });
+    return freed;
 }
 
 void CandidateStore::deleteAll() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // A word on show: its row in wz, or 0 for a text that gets a row when it wins.
 struct WordCandidate {
@@ -24,6 +25,8 @@ public:
     static const QString IdColumn;
     static const QString WordColumn;
     static const QString PrizeColumn;
+    // Set on the rows a preset added at a draw (the only rows a reset removes).
+    static const QString FromPresetColumn;
     // What the word winners window lists and prints.
     static const QString WinnersStatement;
     static const QString PrintStatement;
@@ -36,14 +39,18 @@ public:
     // `taken`; 0 when none is free.
     qint64 freeRowOf(const QString& word, const QList<qint64>& taken = {}) const;
     // Marks each row as a winner of the class, all in one transaction; a word
-    // without a row (and not blank) is added as a winner. A row that has won
+    // without a row (and not blank) is added as a winner, marked as added by a
+    // preset so that a reset takes it away again. A row that has won
     // meanwhile or is gone fails the whole draw, naming the person.
     void recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
     qlonglong countWinnersInClass(const QString& prizeClass) const;
+    qlonglong countWinners() const;
     // Candidates a word draw can still pick.
     qlonglong countFree() const;
-    // Frees every winner and removes the preset words from the candidates, in one transaction.
-    void resetWinners(const QStringList& presetWords);
+    // Frees the winners of one class, or of every class without one, in one
+    // transaction: the rows a preset added go, every other row stays a
+    // candidate (also one whose text is a preset word). Returns the winners freed.
+    qlonglong resetWinners(const std::optional<QString>& prizeClass);
     void deleteAll();
 
     // Inserts the entries in one transaction and returns how many rows went in.

@@ -1,6 +1,9 @@
 #include "core/data/Database.h"
 
+#include "core/data/SqliteHandle.h"
 #include "formats/Errors.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +24,7 @@ const char* const kSchema[] = {
     " class text collate nocase,"
     " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')))",
     "create table wz(id integer primary key autoincrement, wz text collate nocase,"
-    " prize text collate nocase)",
+    " prize text collate nocase, from_preset integer)",
     "create table zb(filename text collate nocase, class text collate nocase,"
     " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')))",
     "create table zb1(wz text collate nocase, prize text collate nocase)",
@@ -96,6 +99,33 @@ Database::Database(QObject* parent, const QString& fileName) : QObject(parent) {
     m_usable = error.isEmpty();
     if (!m_usable)
         m_openError = error;
+    else
+        watchCommits();
+}
+
+void Database::watchCommits() {
+    if (sqlite3* handle = SqliteHandle(connection()))
+        sqlite3_commit_hook(handle, &Database::commitHook, this);
+}
+
+int Database::commitHook(void* self) {
+    // Runs inside the commit: the signal waits until it has finished.
+    static_cast<Database*>(self)->noteChange();
+    return 0;
+}
+
+void Database::noteChange() {
+    // A burst of commits gives one signal.
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changePending = false;
+            emit changed();
+        },
+        Qt::QueuedConnection);
 }
 
 QString Database::openFailureText() const {
@@ -108,6 +138,8 @@ QString Database::openFailureText() const {
 Database::~Database() {
     {
         QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+        if (sqlite3* handle = SqliteHandle(db))
+            sqlite3_commit_hook(handle, nullptr, nullptr);
         if (db.isOpen())
             db.close();
     }
@@ -163,12 +195,54 @@ bool Database::createSchema() {
 }
 
 bool Database::migrate(int fromVersion) {
-    // Version 1 is the first schema; later versions add their steps here.
     Q_UNUSED(fromVersion);
     QSqlDatabase db = connection();
     QString error;
-    if (!exec(db, QStringLiteral("pragma user_version=%1").arg(SchemaVersion), error)) {
+    if (!upgrade(db, error)) {
         m_openError = error;
+        return false;
+    }
+    return true;
+}
+
+bool Database::upgrade(QSqlDatabase& db, QString& error) {
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("pragma user_version")) || !probe.next()) {
+        error = probe.lastError().text();
+        return false;
+    }
+    const int from = probe.value(0).toInt();
+    probe.finish();
+    if (from >= SchemaVersion)
+        return true;
+    if (!db.transaction()) {
+        error = db.lastError().text();
+        return false;
+    }
+    bool ok = true;
+    // Version 1 is the first schema; each later version adds its step here.
+    // 2: the rows a preset added are the only ones a reset may remove. Older
+    // rows stay unmarked, so a reset keeps them rather than guess.
+    if (ok && from < 2) {
+        const QStringList columns = [&db] {
+            QStringList names;
+            const QSqlRecord r = db.record(QStringLiteral("wz"));
+            for (int i = 0; i < r.count(); ++i)
+                names << r.fieldName(i).toLower();
+            return names;
+        }();
+        if (db.tables().contains(QStringLiteral("wz")) &&
+            !columns.contains(QStringLiteral("from_preset")))
+            ok = exec(db, QStringLiteral("alter table wz add column from_preset integer"), error);
+    }
+    ok = ok && exec(db, QStringLiteral("pragma user_version=%1").arg(SchemaVersion), error);
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        error = db.lastError().text();
+        db.rollback();
         return false;
     }
     return true;

@@ -44,6 +44,17 @@ qlonglong PhotoWinnerStore::countInClass(const QString& prizeClass) const {
     return count(QStringLiteral("select count(*) from prize where class=?"), {prizeClass});
 }
 
+qlonglong PhotoWinnerStore::countAll() const {
+    return count(QStringLiteral("select count(*) from prize"));
+}
+
+qlonglong PhotoWinnerStore::deleteWinners(const std::optional<QString>& prizeClass) {
+    const QSqlQuery q = prizeClass
+                            ? run(QStringLiteral("delete from prize where class=?"), {*prizeClass})
+                            : run(QStringLiteral("delete from prize"));
+    return q.numRowsAffected();
+}
+
 QStringList PhotoWinnerStore::wonFiles() const {
     return texts(QStringLiteral("select distinct filename from prize"));
 }

@@ -2,6 +2,8 @@
 // Photo winners (table prize): a photo file has won once it has a row here.
 #include "core/data/Stores.h"
 
+#include <optional>
+
 class PhotoWinnerStore : public Store {
 public:
     using Store::Store;
@@ -17,9 +19,12 @@ public:
     bool isWon(const QString& file);
     void record(const QString& file, const QString& name, const QString& prizeClass);
     qlonglong countInClass(const QString& prizeClass) const;
+    qlonglong countAll() const;
     // Every photo file that has won, once each.
     QStringList wonFiles() const;
     void deleteAll();
+    // Deletes the winners of one class, or every winner without one; returns how many.
+    qlonglong deleteWinners(const std::optional<QString>& prizeClass);
     // Deletes the one row of this file and class (the winners window's Delete).
     void remove(const QString& file, const QString& prizeClass);
 

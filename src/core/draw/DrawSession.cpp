@@ -222,6 +222,15 @@ qlonglong DrawSession::drawnCount(const QString& prizeClass) const {
     }
 }
 
+qlonglong DrawSession::drawnCountOfAllClasses() const {
+    try {
+        return m_mode == DrawMode::Photo ? PhotoWinnerStore(Db()).countAll()
+                                         : CandidateStore(Db()).countWinners();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 qlonglong DrawSession::freeCandidateCount() const {
     try {
         if (m_mode == DrawMode::Word)
@@ -237,12 +246,20 @@ qlonglong DrawSession::freeCandidateCount() const {
     }
 }
 
-void DrawSession::resetWinners() {
-    if (m_mode == DrawMode::Photo)
-        PhotoWinnerStore(Db()).deleteAll();
-    else
-        CandidateStore(Db()).resetWinners(PresetStore(Db()).allWordPresets());
+qlonglong DrawSession::resetWinners(const std::optional<QString>& prizeClass) {
+    const qlonglong freed = m_mode == DrawMode::Photo
+                                ? PhotoWinnerStore(Db()).deleteWinners(prizeClass)
+                                : CandidateStore(Db()).resetWinners(prizeClass);
     emit winnersReset();
+    return freed;
+}
+
+void DrawSession::forgetEvent() {
+    m_photoWinners.reset();
+    m_wordPicker.reset();
+    clearLines();
+    m_currentPhoto.clear();
+    rescanPhotos();
 }
 
 void DrawSession::showLines(const QStringList& lines) {

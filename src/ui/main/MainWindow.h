@@ -5,6 +5,7 @@
 // connected, the display moves to a window of its own there, and the main window
 // stays on the operator's screen with a copy of it.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,7 +13,9 @@ class AudienceConsole;
 class AudienceWindow;
 class ControlStrip;
 class DisplayPanel;
+class Database;
 class DrawSession;
+class StandbyCopy;
 class ProgramSettings;
 class QAction;
 class QMenu;
@@ -27,6 +30,7 @@ public:
     ~MainWindow() override;
 
     DrawSession* session() const { return m_session; }
+    StandbyCopy* standbyCopy() const { return m_standby; }
 
     // The large text's font from the settings; its size is the base the word
     // draw grows from.
@@ -86,6 +90,8 @@ private:
     void buildActions();
     void connectSession();
     void applySettings(const ProgramSettings& settings);
+    // Every committed change of the database asks for a standby copy.
+    void watchDatabase();
     void loadBackground(const QString& file);
     void keyPressed(int key);
     void applyModeToCount();
@@ -112,6 +118,8 @@ private:
     void dropFocusWarning();
 
     DrawSession* m_session;
+    StandbyCopy* m_standby;
+    QPointer<Database> m_watchedDatabase;
     DisplayPanel* m_display;
     ControlStrip* m_strip;
     AudienceWindow* m_audience;

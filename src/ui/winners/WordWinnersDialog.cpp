@@ -99,6 +99,7 @@ void WordWinnersDialog::openList() {
     const int idColumn = fields.indexOf(QStringLiteral("id"));
     const int wordColumn = fields.indexOf(QStringLiteral("wz"));
     const int classColumn = fields.indexOf(QStringLiteral("prize"));
+    const int markColumn = fields.indexOf(CandidateStore::FromPresetColumn);
     if (wordColumn >= 0) {
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, tr("Name"));
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, 77, DisplayWidthRole);
@@ -113,6 +114,8 @@ void WordWinnersDialog::openList() {
         SetUpWinnersGrid(grid, 20);
         if (idColumn >= 0)
             grid->setColumnHidden(idColumn, true);
+        if (markColumn >= 0)
+            grid->setColumnHidden(markColumn, true);
         if (wordColumn >= 0)
             SetColumnWidthInChars(grid, wordColumn, 77);
         if (classColumn >= 0)
