@@ -148,6 +148,11 @@ void OptionsDialog::saveEvent() {
             return;
         if (QFileInfo(file).suffix().isEmpty())
             file += QLatin1Char('.') + QLatin1String(EventFile::Suffix);
+        if (QFileInfo::exists(file) &&
+            !prompts.askYesNo(
+                this, tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(file)),
+                tr("Save event as")))
+            return;
         const QString photoFolder = ProgramSettings::read().photoFolder();
         const qsizetype photos = DrawSession::listPhotoFiles(photoFolder).size();
         const bool withPhotos =
