@@ -70,10 +70,9 @@ GeneralPage::GeneralPage(QWidget* parent)
     screenLabel->setBuddy(m_audienceScreenBox);
     screenRow->addWidget(screenLabel);
     screenRow->addWidget(m_audienceScreenBox);
-    screenRow->addStretch(1);
-    v->addLayout(screenRow);
+    screenRow->addSpacing(12);
     m_standbyFolderEdit->setObjectName(QStringLiteral("standbyFolderEdit"));
-    m_standbyFolderEdit->setPlaceholderText(tr("none: no standby copy"));
+    m_standbyFolderEdit->setPlaceholderText(tr("none"));
     m_standbyFolderEdit->setToolTip(
         tr("After every winner, reset and change, db.sqlite is copied into this folder "
            "(a USB stick or a share). Another Kalvoro opens the copy as it is."));
@@ -84,16 +83,16 @@ GeneralPage::GeneralPage(QWidget* parent)
     m_openEventButton->setObjectName(QStringLiteral("openEventButton"));
     m_openEventButton->setToolTip(tr("Continue an event saved on another computer; the "
                                      "event here is kept as a backup first"));
-    auto* safetyRow = new QHBoxLayout;
+    // On the screen's row, so the page keeps its height on a small laptop.
     auto* standbyLabel = new QLabel(tr("Standby copy folder"), this);
     standbyLabel->setBuddy(m_standbyFolderEdit);
-    safetyRow->addWidget(standbyLabel);
-    safetyRow->addWidget(m_standbyFolderEdit, 1);
-    safetyRow->addWidget(m_chooseStandbyFolderButton);
-    safetyRow->addSpacing(12);
-    safetyRow->addWidget(m_saveEventButton);
-    safetyRow->addWidget(m_openEventButton);
-    v->addLayout(safetyRow);
+    screenRow->addWidget(standbyLabel);
+    screenRow->addWidget(m_standbyFolderEdit, 1);
+    screenRow->addWidget(m_chooseStandbyFolderButton);
+    screenRow->addSpacing(12);
+    screenRow->addWidget(m_saveEventButton);
+    screenRow->addWidget(m_openEventButton);
+    v->addLayout(screenRow);
     fillAudienceScreens(QString());
 
     m_backgroundGroup = addCatalogue(QStringLiteral("backgroundGroup"), tr("Background Picture"),
