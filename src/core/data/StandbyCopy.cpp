@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,6 +30,9 @@ struct Connection {
 
 // Pages per backup step: small enough that a commit waits a moment at most.
 constexpr int PagesPerStep = 256;
+// A change by another connection starts the backup again; changes that keep
+// coming would never let it finish, so after this long the rest goes in one step.
+constexpr qint64 ChunkedForMs = 1000;
 // How long a busy database is waited for before the copy gives up.
 constexpr int BusyGiveUpMs = 60000;
 constexpr int BusyWaitMs = 20;
@@ -51,8 +55,10 @@ void SnapshotDatabase(const QString& source, const QString& target) {
         throw KalvoroError(QString::fromUtf8(sqlite3_errmsg(to.handle)));
     int rc = SQLITE_OK;
     int waited = 0;
+    QElapsedTimer clock;
+    clock.start();
     do {
-        rc = sqlite3_backup_step(backup, PagesPerStep);
+        rc = sqlite3_backup_step(backup, clock.elapsed() < ChunkedForMs ? PagesPerStep : -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             // A draw is committing: it goes first.
             if (waited >= BusyGiveUpMs)
