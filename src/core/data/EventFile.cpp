@@ -238,7 +238,12 @@ void Restore(QSqlDatabase live, const QString& file) {
         sqlite3_close(src);
         throw KalvoroError(error);
     }
-    const int rc = sqlite3_backup_step(backup, -1);
+    int rc = sqlite3_backup_step(backup, -1);
+    // The standby copy may be reading: it lets go within a step.
+    for (int tries = 0; (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 50; ++tries) {
+        sqlite3_sleep(100);
+        rc = sqlite3_backup_step(backup, -1);
+    }
     const int finish = sqlite3_backup_finish(backup);
     sqlite3_close(src);
     if (rc != SQLITE_DONE || finish != SQLITE_OK)
