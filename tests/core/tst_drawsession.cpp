@@ -1,13 +1,16 @@
 // Whole draws through the session, without a window: Enter, Space and roll steps
 // as calls, the store and the session's signals afterwards.
 #include "core/data/Database.h"
+#include "core/data/PhotoWinnerStore.h"
 #include "core/draw/DrawSession.h"
 #include "core/media/SoundPlayer.h"
 #include "core/settings/ProgramSettings.h"
+#include "formats/Errors.h"
 #include "support/SoundFixtures.h"
 #include "support/TempProgram.h"
 #include "support/TestSql.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -119,6 +122,9 @@ private slots:
     void resetInBothModes();
     void resetKeepsEveryRealCandidate();
     void perClassPhotoResetTouchesOneClass();
+    void absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain_data();
+    void absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain();
+    void aWordWinnerTakenOffTheRecord();
     void winnerCountSentence_data();
     void winnerCountSentence();
     void drawnAndFreeCounts_data();
@@ -909,6 +915,104 @@ void TestDrawSession::perClassPhotoResetTouchesOneClass() {
     QCOMPARE(r.session.drawnCount(cls), 0);
     QCOMPARE(r.session.drawnCount(second), 1);
     QCOMPARE(r.session.drawnCountOfAllClasses(), 1);
+}
+
+void TestDrawSession::absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain_data() {
+    QTest::addColumn<bool>("photoMode");
+    QTest::newRow("photo mode") << true;
+    QTest::newRow("word mode") << false;
+}
+
+void TestDrawSession::absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain() {
+    QFETCH(bool, photoMode);
+    Rig r;
+    r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(5));
+    r.start(photoMode ? photoIni(r.program.path(QStringLiteral("photos"))) : wordIni());
+    if (!photoMode) {
+        r.program.sql(QStringLiteral("delete from wz"));
+        for (int i = 0; i < 5; ++i)
+            r.program.sql(TestSql::InsertWord, {QStringLiteral("Person %1").arg(i)});
+    }
+    // One draw of one winner; what was recorded.
+    auto drawOne = [&r] {
+        r.session.arm();
+        r.session.startOrStop();
+        r.ticks(1);
+        r.session.startOrStop();
+        r.ticks(1);
+        return r.recorded.isEmpty() ? QString() : r.recorded.last().at(1).toStringList().value(0);
+    };
+    const QString first = drawOne();
+    const QString second = drawOne();
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QCOMPARE(r.session.drawnCount(cls), 2);
+
+    // The first is not in the hall: the record stays, the seat is free.
+    if (photoMode) {
+        PhotoWinnerStore(Db()).markAbsent(r.program.path(QStringLiteral("photos/")) + first, cls);
+    } else {
+        CandidateStore(Db()).markAbsent(
+            r.program.sql(QStringLiteral("select id from wz where wz=?"), {first}).toLongLong());
+    }
+    QCOMPARE(r.session.drawnCount(cls), 1);
+    QCOMPARE(r.session.freeCandidateCount(), 3);
+    const QString absentAt =
+        r.program
+            .sql(photoMode ? QStringLiteral("select absent from prize where "
+                                            "name=?")
+                           : QStringLiteral("select absent from wz where wz=?"),
+                 {first})
+            .toString();
+    QVERIFY2(QDateTime::fromString(absentAt, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(),
+             qPrintable(absentAt));
+    // A second mark is refused rather than counted twice.
+    bool refused = false;
+    try {
+        if (photoMode)
+            PhotoWinnerStore(Db()).markAbsent(r.program.path(QStringLiteral("photos/")) + first,
+                                              cls);
+        else
+            CandidateStore(Db()).markAbsent(
+                r.program.sql(QStringLiteral("select id from wz where wz=?"), {first})
+                    .toLongLong());
+    } catch (const DatabaseError&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+
+    // The seat is drawn again, and then everyone left: never the absent one.
+    QStringList later;
+    for (int i = 0; i < 3; ++i)
+        later << drawOne();
+    QCOMPARE(r.session.drawnCount(cls), 4);
+    QVERIFY(!later.contains(first));
+    QVERIFY(!later.contains(second));
+    QCOMPARE(QSet<QString>(later.begin(), later.end()).size(), 3);
+    QCOMPARE(r.session.freeCandidateCount(), 0);
+    // A reset of the class frees the absent one too.
+    r.session.resetWinners(cls);
+    QCOMPARE(r.session.freeCandidateCount(), 5);
+}
+
+void TestDrawSession::aWordWinnerTakenOffTheRecord() {
+    Rig r;
+    r.start(wordIni());
+    CandidateStore store(Db());
+    store.recordWinners({{0, QStringLiteral("Guest Star")}}, cls);
+    r.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Chen Wei")});
+    const qlonglong rows = r.program.count(QStringLiteral("select count(*) from wz"));
+    auto idOf = [&r](const char* name) {
+        return r.program.sql(QStringLiteral("select id from wz where wz=?"), {QLatin1String(name)})
+            .toLongLong();
+    };
+    // A real candidate is a candidate again; the row a preset added goes.
+    store.removeWinner(idOf("Chen Wei"));
+    QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Chen Wei")}), 0);
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Chen Wei")}), 1);
+    store.removeWinner(idOf("Guest Star"));
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Guest Star")}), 0);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), rows - 1);
+    QCOMPARE(r.session.drawnCount(cls), 0);
 }
 
 void TestDrawSession::winnerCountSentence_data() {

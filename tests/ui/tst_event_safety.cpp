@@ -9,6 +9,8 @@
 #include "ui/main/ControlStrip.h"
 #include "ui/main/DisplayWidgets.h"
 #include "ui/options/OptionsDialog.h"
+#include "ui/winners/PhotoWinnersDialog.h"
+#include "ui/winners/WordWinnersDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +31,9 @@ private slots:
     void standbyWarningComesAndGoes();
     void standbyFolderIsChosenInTheOptions();
     void eventSavedAndOpenedThroughTheOptions();
+    void absentWinnerIsDrawnAgain_data();
+    void absentWinnerIsDrawnAgain();
+    void wordWinnerDeletedAfterAConfirmation();
 };
 
 namespace {
@@ -159,6 +165,95 @@ void TestEventSafety::eventSavedAndOpenedThroughTheOptions() {
     }
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize is not null")),
              18);
+}
+
+void TestEventSafety::absentWinnerIsDrawnAgain_data() {
+    QTest::addColumn<bool>("photoMode");
+    QTest::newRow("photo winners window") << true;
+    QTest::newRow("word winners window") << false;
+}
+
+void TestEventSafety::absentWinnerIsDrawnAgain() {
+    QFETCH(bool, photoMode);
+    TempProgram files;
+    files.makePhotos(QStringLiteral("staff"), PersonPhotoNames(4));
+    MainWindowHarness h(photoMode ? PhotoIni(files.path(QStringLiteral("staff"))) : WordIni());
+    const QString table = photoMode ? QStringLiteral("prize") : QStringLiteral("wz");
+    const QString countPresent =
+        photoMode ? QStringLiteral("select count(*) from prize where absent is null")
+                  : QStringLiteral("select count(*) from wz where prize is not null and absent "
+                                   "is null");
+    draw(h, 1, photoMode ? 1 : 2);
+    QCOMPARE(h.program.count(countPresent), photoMode ? 1 : 2);
+
+    // The first row's winner is not in the hall.
+    h.prompts.confirmAnswers.enqueue(true);
+    auto markFirstAbsent = [](QDialog* w) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        child<QPushButton>(w, "absentButton")->click();
+    };
+    if (photoMode)
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, markFirstAbsent);
+    else
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, markFirstAbsent);
+    QVERIFY2(h.prompts.questions.last().contains(QStringLiteral("absent")),
+             qPrintable(h.prompts.questions.last()));
+    const qlonglong absent = h.program.count(
+        QStringLiteral("select count(*) from %1 where absent is not null").arg(table));
+    QCOMPARE(absent, 1);
+    QCOMPARE(h.program.count(countPresent), photoMode ? 0 : 1);
+    // The main window has armed one seat of that class.
+    QCOMPARE(h.session()->state(), DrawSession::State::Armed);
+    QCOMPARE(h.classBox()->currentIndex(), 1);
+    QCOMPARE(h.wordCount()->value(), 1);
+    h.space();
+    h.ticks(2);
+    h.space();
+    QCOMPARE(h.program.count(countPresent), photoMode ? 1 : 2);
+    QCOMPARE(h.program.count(
+                 QStringLiteral("select count(*) from %1 where absent is not null").arg(table)),
+             1);
+    // The absent one is still on the list, marked.
+    if (photoMode)
+        WithModal<PhotoWinnersDialog>(
+            [&] { h.form->showWinners(); },
+            [&](QDialog* w) {
+                QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 2);
+            });
+    else
+        WithModal<WordWinnersDialog>(
+            [&] { h.form->showWinners(); },
+            [&](QDialog* w) {
+                QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 3);
+            });
+}
+
+void TestEventSafety::wordWinnerDeletedAfterAConfirmation() {
+    MainWindowHarness h(WordIni());
+    draw(h, 0, 2);
+    const QString countWon = QStringLiteral("select count(*) from wz where prize is not null");
+    QCOMPARE(h.program.count(countWon), 2);
+    const qlonglong rows = h.program.count(QStringLiteral("select count(*) from wz"));
+    auto deleteFirst = [&](WordWinnersDialog* w) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        child<QPushButton>(w, "deleteButton")->click();
+    };
+    // Cancel keeps the record.
+    WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, deleteFirst);
+    QCOMPARE(h.prompts.questions.last(), QStringLiteral("Delete record?"));
+    QCOMPARE(h.program.count(countWon), 2);
+    h.prompts.confirmAnswers.enqueue(true);
+    WithModal<WordWinnersDialog>(
+        [&] { h.form->showWinners(); },
+        [&](WordWinnersDialog* w) {
+            deleteFirst(w);
+            QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 1);
+        });
+    // A candidate again, not gone.
+    QCOMPARE(h.program.count(countWon), 1);
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz")), rows);
 }
 
 QTEST_MAIN(TestEventSafety)

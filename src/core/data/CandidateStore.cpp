@@ -12,6 +12,7 @@ const QString CandidateStore::IdColumn = QStringLiteral("id");
 const QString CandidateStore::WordColumn = QStringLiteral("wz");
 const QString CandidateStore::PrizeColumn = QStringLiteral("prize");
 const QString CandidateStore::FromPresetColumn = QStringLiteral("from_preset");
+const QString CandidateStore::AbsentColumn = QStringLiteral("absent");
 const QString CandidateStore::WinnersStatement =
     QStringLiteral("select * from wz where prize is not null order by prize");
 const QString CandidateStore::PrintStatement = QStringLiteral(
@@ -63,7 +64,25 @@ void CandidateStore::recordWinners(const QList<WordCandidate>& winners, const QS
 }
 
 qlonglong CandidateStore::countWinnersInClass(const QString& prizeClass) const {
-    return count(QStringLiteral("select count(*) from wz where prize=?"), {prizeClass});
+    return count(QStringLiteral("select count(*) from wz where prize=? and absent is null"),
+                 {prizeClass});
+}
+
+void CandidateStore::markAbsent(qint64 id) {
+    const QSqlQuery q =
+        run(QStringLiteral("update wz set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
+                           "where id=? and prize is not null and absent is null"),
+            {id});
+    if (q.numRowsAffected() != 1)
+        throw DatabaseError(
+            QCoreApplication::translate("Store", "This winner is no longer on record as there."));
+}
+
+void CandidateStore::removeWinner(qint64 id) {
+    inTransaction([&] {
+        run(QStringLiteral("delete from wz where id=? and from_preset is not null"), {id});
+        run(QStringLiteral("update wz set prize=null, absent=null where id=?"), {id});
+    });
 }
 
 qlonglong CandidateStore::countWinners() const {
@@ -79,14 +98,15 @@ qlonglong CandidateStore::resetWinners(const std::optional<QString>& prizeClass)
     qlonglong freed = 0;
     inTransaction([&] {
         if (prizeClass) {
-            freed = countWinnersInClass(*prizeClass);
+            freed = count(QStringLiteral("select count(*) from wz where prize=?"), {*prizeClass});
             run(QStringLiteral("delete from wz where from_preset is not null and prize=?"),
                 {*prizeClass});
-            run(QStringLiteral("update wz set prize=null where prize=?"), {*prizeClass});
+            run(QStringLiteral("update wz set prize=null, absent=null where prize=?"),
+                {*prizeClass});
         } else {
             freed = countWinners();
             run(QStringLiteral("delete from wz where from_preset is not null"));
-            run(QStringLiteral("update wz set prize=null where prize is not null"));
+            run(QStringLiteral("update wz set prize=null, absent=null where prize is not null"));
         }
     });
     return freed;

@@ -27,6 +27,8 @@ public:
     static const QString PrizeColumn;
     // Set on the rows a preset added at a draw (the only rows a reset removes).
     static const QString FromPresetColumn;
+    // When the winner was marked absent; null while there.
+    static const QString AbsentColumn;
     // What the word winners window lists and prints.
     static const QString WinnersStatement;
     static const QString PrintStatement;
@@ -43,7 +45,14 @@ public:
     // preset so that a reset takes it away again. A row that has won
     // meanwhile or is gone fails the whole draw, naming the person.
     void recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
+    // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countWinnersInClass(const QString& prizeClass) const;
+    // Marks a winner's row absent, now: it stays on record and never rolls
+    // again. Throws DatabaseError when the row is no winner who is there.
+    void markAbsent(qint64 id);
+    // Takes a winner off the record: the person is a candidate again, and a
+    // row that a preset added goes.
+    void removeWinner(qint64 id);
     qlonglong countWinners() const;
     // Candidates a word draw can still pick.
     qlonglong countFree() const;

@@ -22,9 +22,9 @@ const char* const kSchema[] = {
     "create table jxmc(name text collate nocase)",
     "create table prize(filename text collate nocase, name text collate nocase,"
     " class text collate nocase,"
-    " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')))",
+    " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')), absent datetime)",
     "create table wz(id integer primary key autoincrement, wz text collate nocase,"
-    " prize text collate nocase, from_preset integer)",
+    " prize text collate nocase, from_preset integer, absent datetime)",
     "create table zb(filename text collate nocase, class text collate nocase,"
     " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')))",
     "create table zb1(wz text collate nocase, prize text collate nocase)",
@@ -223,17 +223,21 @@ bool Database::upgrade(QSqlDatabase& db, QString& error) {
     // Version 1 is the first schema; each later version adds its step here.
     // 2: the rows a preset added are the only ones a reset may remove. Older
     // rows stay unmarked, so a reset keeps them rather than guess.
-    if (ok && from < 2) {
-        const QStringList columns = [&db] {
-            QStringList names;
-            const QSqlRecord r = db.record(QStringLiteral("wz"));
-            for (int i = 0; i < r.count(); ++i)
-                names << r.fieldName(i).toLower();
-            return names;
-        }();
-        if (db.tables().contains(QStringLiteral("wz")) &&
-            !columns.contains(QStringLiteral("from_preset")))
-            ok = exec(db, QStringLiteral("alter table wz add column from_preset integer"), error);
+    auto addColumn = [&](const char* table, const char* column, const char* type) {
+        const QString t = QLatin1String(table);
+        if (!ok || !db.tables().contains(t) || db.record(t).indexOf(QLatin1String(column)) >= 0)
+            return;
+        ok = exec(db,
+                  QStringLiteral("alter table %1 add column %2 %3")
+                      .arg(t, QLatin1String(column), QLatin1String(type)),
+                  error);
+    };
+    if (from < 2)
+        addColumn("wz", "from_preset", "integer");
+    // 3: an absent winner stays on record, with the time of the mark.
+    if (from < 3) {
+        addColumn("prize", "absent", "datetime");
+        addColumn("wz", "absent", "datetime");
     }
     ok = ok && exec(db, QStringLiteral("pragma user_version=%1").arg(SchemaVersion), error);
     if (!ok) {

@@ -27,7 +27,8 @@ public:
     QString openFailureText() const;
 
     // 2: wz.from_preset marks the rows the preset mechanism added.
-    static constexpr int SchemaVersion = 2;
+    // 3: prize.absent and wz.absent: when a winner was marked absent.
+    static constexpr int SchemaVersion = 3;
     static const QString ConnectionName;
 
     // Brings a database of an older schema up to SchemaVersion, in one

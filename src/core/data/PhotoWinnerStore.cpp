@@ -2,11 +2,13 @@
 
 #include "formats/Errors.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlError>
 
 const QString PhotoWinnerStore::Table = QStringLiteral("prize");
 const QString PhotoWinnerStore::ListStatement =
-    QStringLiteral("select filename,name,class,rq from prize order by class");
+    QStringLiteral("select filename,name,class,rq,absent from prize order by class");
 const QString PhotoWinnerStore::ExportStatement =
     QStringLiteral("select class,name,rq,filename from prize order by class");
 const QString PhotoWinnerStore::PrintStatement =
@@ -41,7 +43,8 @@ void PhotoWinnerStore::record(const QString& file, const QString& name, const QS
 }
 
 qlonglong PhotoWinnerStore::countInClass(const QString& prizeClass) const {
-    return count(QStringLiteral("select count(*) from prize where class=?"), {prizeClass});
+    return count(QStringLiteral("select count(*) from prize where class=? and absent is null"),
+                 {prizeClass});
 }
 
 qlonglong PhotoWinnerStore::countAll() const {
@@ -61,6 +64,18 @@ QStringList PhotoWinnerStore::wonFiles() const {
 
 void PhotoWinnerStore::deleteAll() {
     run(QStringLiteral("delete from prize"));
+}
+
+void PhotoWinnerStore::markAbsent(const QString& file, const QString& prizeClass) {
+    const QSqlQuery q = run(
+        QStringLiteral("update prize set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
+                       "where rowid=(select rowid from prize where filename=? and class=? and "
+                       "absent is null limit 1)"),
+        {file, prizeClass});
+    if (q.numRowsAffected() != 1)
+        throw DatabaseError(
+            QCoreApplication::translate("Store", "%1 is not a winner of %2 who is there any more.")
+                .arg(QFileInfo(file).fileName(), prizeClass));
 }
 
 void PhotoWinnerStore::remove(const QString& file, const QString& prizeClass) {

@@ -18,6 +18,7 @@ public:
     // Whether the photo has won. Runs every roll step, so its statement is kept prepared.
     bool isWon(const QString& file);
     void record(const QString& file, const QString& name, const QString& prizeClass);
+    // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countInClass(const QString& prizeClass) const;
     qlonglong countAll() const;
     // Every photo file that has won, once each.
@@ -27,6 +28,10 @@ public:
     qlonglong deleteWinners(const std::optional<QString>& prizeClass);
     // Deletes the one row of this file and class (the winners window's Delete).
     void remove(const QString& file, const QString& prizeClass);
+    // Marks the winner of this file and class absent, now: the row stays on
+    // record, so the photo never rolls again. Throws DatabaseError when there is
+    // no such winner present.
+    void markAbsent(const QString& file, const QString& prizeClass);
 
 private:
     QSqlQuery m_isWon;

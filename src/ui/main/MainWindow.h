@@ -60,6 +60,8 @@ public slots:
     void armDraw();
     void resetWinners();
     void showWinners();
+    // Arms a draw of one winner of the class (a winner of it was absent).
+    void armRedraw(const QString& prizeClass);
     void showOptions();
     void showAbout();
     void showHelp();

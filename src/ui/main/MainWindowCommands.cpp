@@ -18,11 +18,27 @@
 
 void MainWindow::showWinners() {
     guarded(this, [this] {
+        QString redraw;
         if (m_session->mode() == DrawMode::Photo)
-            PhotoWinnersDialog::showModal(this);
+            PhotoWinnersDialog::showModal(this, &redraw);
         else
-            WordWinnersDialog::showModal(this);
+            WordWinnersDialog::showModal(this, &redraw);
+        if (!redraw.isEmpty())
+            armRedraw(redraw);
     });
+}
+
+void MainWindow::armRedraw(const QString& prizeClass) {
+    // One seat of the class whose winner is absent, ready for the operator's Space.
+    PrizeClassBox* box = m_strip->prizeClassBox();
+    int at = box->findText(prizeClass, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at < 0)
+        at = box->findText(prizeClass, Qt::MatchFixedString);
+    if (at >= 0)
+        box->setCurrentIndex(at);
+    m_session->setPrizeClass(prizeClass);
+    m_strip->wordCountBox()->setValue(1);
+    armDraw();
 }
 
 void MainWindow::showOptions() {

@@ -8,6 +8,7 @@
 #include "ui/common/SkinData.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/common/UserPrompts.h"
+#include "ui/winners/AbsentRows.h"
 #include "ui/winners/PhotoView.h"
 #include "ui/winners/ReportLibrary.h"
 #include "ui/winners/WinnersGrid.h"
@@ -57,8 +58,13 @@ PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
     exportButton->setObjectName(QStringLiteral("exportButton"));
     printButton = new QPushButton(buttonBar);
     printButton->setObjectName(QStringLiteral("printButton"));
+    absentButton = new QPushButton(tr("&Absent"), buttonBar);
+    absentButton->setObjectName(QStringLiteral("absentButton"));
+    absentButton->setToolTip(tr("The winner is not in the hall: keep the record, and draw the "
+                                "seat again"));
     bar->addWidget(exportButton);
     bar->addWidget(printButton);
+    bar->addWidget(absentButton);
     bar->addStretch();
     left->addWidget(buttonBar);
 
@@ -112,6 +118,7 @@ void PhotoWinnersDialog::openList() {
 
     winnersTable->setModel(winnersModel);
     SetUpWinnersGrid(winnersTable, 17);
+    winnersTable->setItemDelegate(new AbsentRowDelegate(m_absentColumn, winnersTable));
     winnersTable->setItemDelegateForColumn(dateColumn, new DateTimeDelegate(winnersTable));
     winnersTable->setColumnHidden(m_filenameColumn, true);
     // Shown as Class, Name, Date.
@@ -122,6 +129,9 @@ void PhotoWinnersDialog::openList() {
     SetColumnWidthInChars(winnersTable, m_classColumn, 9);
     SetColumnWidthInChars(winnersTable, nameColumn, 39);
     SetColumnWidthInChars(winnersTable, dateColumn, 22);
+    if (m_absentColumn >= 0)
+        SetColumnWidthInChars(winnersTable, m_absentColumn, 20);
+    connect(absentButton, &QPushButton::clicked, this, &PhotoWinnersDialog::markAbsent);
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
     scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -147,6 +157,9 @@ void PhotoWinnersDialog::reloadList() {
     const QSqlRecord fields = winnersModel->record();
     m_filenameColumn = fields.indexOf(QStringLiteral("filename"));
     m_classColumn = fields.indexOf(QStringLiteral("class"));
+    m_absentColumn = fields.indexOf(QStringLiteral("absent"));
+    if (m_absentColumn >= 0)
+        winnersModel->setHeaderData(m_absentColumn, Qt::Horizontal, tr("Absent"));
     winnersModel->setHeaderData(m_filenameColumn, Qt::Horizontal, tr("FileName"));
     winnersModel->setHeaderData(m_classColumn, Qt::Horizontal, tr("Class"));
     winnersModel->setHeaderData(fields.indexOf(QStringLiteral("name")), Qt::Horizontal, tr("Name"));
@@ -161,11 +174,37 @@ bool PhotoWinnersDialog::removeWinner(int row) {
     return true;
 }
 
-int PhotoWinnersDialog::showModal(QWidget* parent) {
+int PhotoWinnersDialog::showModal(QWidget* parent, QString* redrawClass) {
     std::unique_ptr<PhotoWinnersDialog> window;
     if (!guarded(parent, [&] { window = std::make_unique<PhotoWinnersDialog>(parent); }))
         return QDialog::Rejected;
-    return window->exec();
+    const int result = window->exec();
+    if (redrawClass)
+        *redrawClass = window->redrawClass();
+    return result;
+}
+
+void PhotoWinnersDialog::markAbsent() {
+    guarded(this, [&] {
+        const QModelIndex current = winnersTable->currentIndex();
+        if (winnersModel->rowCount() == 0 || !current.isValid())
+            return;
+        const QSqlRecord winner = winnersModel->record(current.row());
+        const QString name = winner.value(QStringLiteral("name")).toString();
+        const QString prizeClass = winner.value(m_classColumn).toString();
+        if (IsAbsentRow(current, m_absentColumn)) {
+            UserPrompts::instance().message(this, tr("%1 is marked absent already.").arg(name));
+            return;
+        }
+        if (!UserPrompts::instance().confirm(
+                this, tr("Mark %1 absent? The record stays, the photo never rolls again, and "
+                         "the main window arms a draw of one more \"%2\".")
+                          .arg(name, prizeClass)))
+            return;
+        PhotoWinnerStore(Db()).markAbsent(winner.value(m_filenameColumn).toString(), prizeClass);
+        m_redrawClass = prizeClass;
+        accept();
+    });
 }
 
 QString PhotoWinnersDialog::currentFileName() const {
