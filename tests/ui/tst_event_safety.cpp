@@ -214,19 +214,26 @@ void TestEventSafety::absentWinnerIsDrawnAgain() {
     QCOMPARE(h.program.count(
                  QStringLiteral("select count(*) from %1 where absent is not null").arg(table)),
              1);
-    // The absent one is still on the list, marked.
+    // The absent one is still on the list, with the time of the mark.
+    auto showsTheMark = [](QDialog* w, int rows) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        QCOMPARE(grid->model()->rowCount(), rows);
+        int marks = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() != QStringLiteral("Absent"))
+                continue;
+            QVERIFY(!grid->isColumnHidden(c));
+            for (int r = 0; r < rows; ++r)
+                marks += grid->model()->index(r, c).data().toString().isEmpty() ? 0 : 1;
+        }
+        QCOMPARE(marks, 1);
+    };
     if (photoMode)
-        WithModal<PhotoWinnersDialog>(
-            [&] { h.form->showWinners(); },
-            [&](QDialog* w) {
-                QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 2);
-            });
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); },
+                                      [&](QDialog* w) { showsTheMark(w, 2); });
     else
-        WithModal<WordWinnersDialog>(
-            [&] { h.form->showWinners(); },
-            [&](QDialog* w) {
-                QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 3);
-            });
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); },
+                                     [&](QDialog* w) { showsTheMark(w, 3); });
 }
 
 void TestEventSafety::wordWinnerDeletedAfterAConfirmation() {

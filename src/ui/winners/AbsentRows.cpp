@@ -12,6 +12,15 @@ bool IsAbsentRow(const QModelIndex& index, int absentColumn) {
     return !mark.isNull() && !mark.toString().isEmpty();
 }
 
+bool AnyAbsentRow(const QAbstractItemModel* model, int absentColumn) {
+    if (!model || absentColumn < 0)
+        return false;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (IsAbsentRow(model->index(row, absentColumn), absentColumn))
+            return true;
+    return false;
+}
+
 void AbsentRowDelegate::initStyleOption(QStyleOptionViewItem* option,
                                         const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);

@@ -18,3 +18,5 @@ private:
 
 // Whether the row's winner is marked absent.
 bool IsAbsentRow(const QModelIndex& index, int absentColumn);
+// Whether any winner of the model is marked absent: the column shows only then.
+bool AnyAbsentRow(const QAbstractItemModel* model, int absentColumn);

@@ -129,8 +129,10 @@ void PhotoWinnersDialog::openList() {
     SetColumnWidthInChars(winnersTable, m_classColumn, 9);
     SetColumnWidthInChars(winnersTable, nameColumn, 39);
     SetColumnWidthInChars(winnersTable, dateColumn, 22);
-    if (m_absentColumn >= 0)
+    if (m_absentColumn >= 0) {
         SetColumnWidthInChars(winnersTable, m_absentColumn, 20);
+        winnersTable->setColumnHidden(m_absentColumn, !AnyAbsentRow(winnersModel, m_absentColumn));
+    }
     connect(absentButton, &QPushButton::clicked, this, &PhotoWinnersDialog::markAbsent);
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));

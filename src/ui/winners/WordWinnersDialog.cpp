@@ -135,8 +135,10 @@ void WordWinnersDialog::openList() {
             SetColumnWidthInChars(grid, wordColumn, 77);
         if (classColumn >= 0)
             SetColumnWidthInChars(grid, classColumn, 15);
-        if (absentColumn >= 0)
+        if (absentColumn >= 0) {
             SetColumnWidthInChars(grid, absentColumn, 20);
+            grid->setColumnHidden(absentColumn, !AnyAbsentRow(winnersModel, absentColumn));
+        }
     }
     winnersTable->setItemDelegate(new AbsentRowDelegate(absentColumn, winnersTable));
     // The export grid shares the list's rows and current row.
