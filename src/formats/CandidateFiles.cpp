@@ -1,17 +1,21 @@
 #include "formats/CandidateFiles.h"
 
 #include "formats/Errors.h"
-#include "formats/TextDecoding.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QMap>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
 #include <freexl.h>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -22,8 +26,16 @@ constexpr QChar CtrlZChar = QChar(char16_t(0x1A));
 // hundred kilobytes, so each sits orders of magnitude above any real list while
 // keeping memory well inside what a party laptop has.
 constexpr qint64 MaxTextFileSize = 512ll * 1024 * 1024;
-constexpr qsizetype MaxEntries = 5'000'000;
+constexpr qint64 MaxEntries = 5'000'000;
 constexpr int MaxColumns = 16384; // column XFD, the last a spreadsheet has
+// A line or a table cell this long is no name; it would only cost memory.
+constexpr qsizetype MaxLineBytes = 1024 * 1024;
+constexpr qsizetype MaxFieldChars = 1024 * 1024;
+constexpr qint64 ReadChunk = 1024 * 1024;
+constexpr int BadLinesListed = 20;
+
+// Thrown inside a read when the sink or the cancel flag stops it.
+struct ReadStopped {};
 
 QString fileError(const QString& path, const QString& reason) {
     return QCoreApplication::translate("CandidateFiles", "Cannot read %1: %2").arg(path, reason);
@@ -43,40 +55,252 @@ QString damaged(const QString& path, const QString& what, const QString& detail 
                   .arg(MaxEntries)));
 }
 
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        throw KalvoroError(fileError(
-            path, QCoreApplication::translate("CandidateFiles", "the file does not exist")));
-    if (QFileInfo(path).isDir())
-        throw KalvoroError(
-            fileError(path, QCoreApplication::translate("CandidateFiles", "it is a folder")));
-    if (!file.open(QIODevice::ReadOnly))
-        throw KalvoroError(fileError(path, file.errorString()));
-    if (file.size() > MaxTextFileSize)
-        throw KalvoroError(
-            fileError(path, QCoreApplication::translate(
-                                "CandidateFiles", "it is larger than %1 MB, too large for a list")
-                                .arg(MaxTextFileSize / (1024 * 1024))));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw KalvoroError(fileError(path, file.errorString()));
-    return bytes;
+QString numberText(double d) {
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qlonglong>(d));
+    return QString::number(d, 'g', 15);
 }
 
-// Text of a text-like file: cut at Ctrl-Z, decoded, without NUL characters.
-QString decodeTextFile(const QByteArray& bytes) {
-    QByteArray head = bytes;
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!utf16) {
-        // Cut before decoding so that junk after the end mark cannot make a
+// One list entry per table row: a table cell may hold line breaks, and a
+// candidate is shown as one line.
+QString oneLine(QString entry) {
+    entry.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    entry.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    entry.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    entry.remove(QChar(0));
+    return entry;
+}
+
+bool isNameHeader(const QString& cell) {
+    const QString t = cell.trimmed();
+    return t.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0 ||
+           t == QString::fromUtf8("姓名");
+}
+
+// Hands entries to the sink in batches and keeps the count and the limits.
+class EntryEmitter {
+public:
+    EntryEmitter(const QString& path, const CandidateSink& sink, const std::atomic<bool>* cancel,
+                 int batchSize, CandidateReadReport& report)
+        : m_path(path), m_sink(sink), m_cancel(cancel), m_batchSize(std::max(batchSize, 1)),
+          m_report(report) {
+        m_batch.reserve(m_batchSize);
+    }
+
+    void setProgress(qint64 done, qint64 total) {
+        m_done = done;
+        m_total = total;
+    }
+    void add(QString entry) {
+        if (m_report.entries >= MaxEntries)
+            tooManyEntries(m_path);
+        m_batch.append(std::move(entry));
+        ++m_report.entries;
+        if (m_batch.size() >= m_batchSize)
+            flush();
+    }
+    // Passes on what is gathered, also nothing but the progress.
+    void flush() {
+        checkCancel();
+        if (m_sink && !m_sink(m_batch, m_done, m_total))
+            throw ReadStopped{};
+        m_batch.clear();
+    }
+    void checkCancel() const {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            throw ReadStopped{};
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    const CandidateSink& m_sink;
+    const std::atomic<bool>* m_cancel;
+    qsizetype m_batchSize;
+    CandidateReadReport& m_report;
+    QStringList m_batch;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+};
+
+// The name column of a table, row by row.
+class ColumnPicker {
+public:
+    // The row's entry; nothing for the blank rows before the first row with
+    // text and for a header row.
+    std::optional<QString> take(const QStringList& row) {
+        if (!m_decided) {
+            bool empty = true;
+            for (const QString& cell : row)
+                empty = empty && cell.trimmed().isEmpty();
+            if (empty)
+                return std::nullopt;
+            m_decided = true;
+            const auto header = std::find_if(row.begin(), row.end(), isNameHeader);
+            if (header != row.end()) {
+                m_column = static_cast<int>(header - row.begin());
+                return std::nullopt;
+            }
+        }
+        return oneLine(row.value(m_column));
+    }
+
+private:
+    int m_column = 0;
+    bool m_decided = false;
+};
+
+// ---- text encodings --------------------------------------------------------
+
+// Checks bytes as UTF-8, chunk by chunk: what is valid, what is not and on
+// which lines.
+class Utf8Scan {
+public:
+    void feed(QByteArrayView chunk, bool last) {
+        QByteArray joined;
+        if (!m_carry.isEmpty()) {
+            joined = m_carry + chunk.toByteArray();
+            m_carry.clear();
+            chunk = joined;
+        }
+        const auto* p = reinterpret_cast<const uchar*>(chunk.data());
+        const qsizetype n = chunk.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const uchar c = p[i];
+            if (c < 0x80) {
+                if (c == '\n')
+                    ++m_line;
+                ++i;
+                continue;
+            }
+            int len = 0;
+            uchar lo = 0x80;
+            uchar hi = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                len = 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                len = 3;
+                lo = c == 0xE0 ? 0xA0 : 0x80;
+                hi = c == 0xED ? 0x9F : 0xBF;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                len = 4;
+                lo = c == 0xF0 ? 0x90 : 0x80;
+                hi = c == 0xF4 ? 0x8F : 0xBF;
+            }
+            if (len == 0) {
+                bad();
+                ++i;
+                continue;
+            }
+            if (i + len > n && !last) {
+                m_carry = QByteArray(chunk.data() + i, n - i);
+                return;
+            }
+            bool ok = i + len <= n && p[i + 1] >= lo && p[i + 1] <= hi;
+            for (int k = 2; ok && k < len; ++k)
+                ok = p[i + k] >= 0x80 && p[i + k] <= 0xBF;
+            if (ok) {
+                ++m_valid;
+                i += len;
+            } else {
+                bad();
+                ++i;
+            }
+        }
+    }
+
+    qint64 validSequences() const { return m_valid; }
+    qint64 invalidBytes() const { return m_invalid; }
+    qint64 badLineCount() const { return m_badLineCount; }
+    const QList<qint64>& badLines() const { return m_badLines; }
+
+private:
+    void bad() {
+        ++m_invalid;
+        if (m_line != m_lastBadLine) {
+            m_lastBadLine = m_line;
+            ++m_badLineCount;
+            if (m_badLines.size() < BadLinesListed)
+                m_badLines.append(m_line);
+        }
+    }
+
+    QByteArray m_carry;
+    qint64 m_line = 1;
+    qint64 m_lastBadLine = 0;
+    qint64 m_valid = 0;
+    qint64 m_invalid = 0;
+    qint64 m_badLineCount = 0;
+    QList<qint64> m_badLines;
+};
+
+enum class TextEncoding { Utf8, Gb18030, Utf16LE, Utf16BE };
+
+// A text that is not UTF-8 is an older GB18030 list when it reads as GB18030
+// and holds little that looks like UTF-8: a GB18030 list passes as UTF-8 only
+// by chance, a character in ten or so. A UTF-8 list with a few bad bytes stays
+// UTF-8, and its bad lines are reported.
+TextEncoding chooseEncoding(const Utf8Scan& scan, bool utf8Bom,
+                            const std::function<bool()>& readsAsGb18030) {
+    if (scan.invalidBytes() == 0 || utf8Bom)
+        return TextEncoding::Utf8;
+    if (scan.validSequences() >= 2 * scan.invalidBytes())
+        return TextEncoding::Utf8;
+    return readsAsGb18030() ? TextEncoding::Gb18030 : TextEncoding::Utf8;
+}
+
+QStringDecoder decoderFor(TextEncoding encoding, bool stateless) {
+    const auto flags = stateless ? QStringDecoder::Flag::Stateless : QStringDecoder::Flag::Default;
+    switch (encoding) {
+    case TextEncoding::Gb18030:
+        return QStringDecoder("GB18030", flags);
+    case TextEncoding::Utf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE, flags);
+    case TextEncoding::Utf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE, flags);
+    case TextEncoding::Utf8:
+        break;
+    }
+    return QStringDecoder(QStringDecoder::Utf8, flags);
+}
+
+bool isGb18030(QByteArrayView bytes) {
+    QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
+    if (!gb.isValid())
+        return false; // without ICU the codec is missing
+    const QString text = gb.decode(bytes);
+    return !gb.hasError();
+}
+
+// Decoded text of a whole text-like buffer: cut at Ctrl-Z, without NUL
+// characters; the bad-UTF-8 lines go to `report`.
+QString decodeTextBuffer(const QByteArray& bytes, CandidateReadReport* report = nullptr) {
+    QByteArrayView view(bytes);
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+        encoding = view.startsWith("\xFF\xFE") ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        view = view.sliced(2);
+    } else {
+        // Cut before deciding so that junk after the end mark cannot make a
         // UTF-8 file look like GB18030 (0x1A is never part of a multi-byte
         // character in either).
-        const qsizetype end = head.indexOf(CtrlZ);
+        const qsizetype end = view.indexOf(CtrlZ);
         if (end >= 0)
-            head.truncate(end);
+            view = view.first(end);
+        const bool bom = view.startsWith("\xEF\xBB\xBF");
+        if (bom)
+            view = view.sliced(3);
+        Utf8Scan scan;
+        scan.feed(view, true);
+        encoding = chooseEncoding(scan, bom, [&] { return isGb18030(view); });
+        if (encoding == TextEncoding::Utf8 && report) {
+            report->badUtf8LineCount = scan.badLineCount();
+            report->badUtf8Lines = scan.badLines();
+        }
     }
-    QString text = DecodeLegacyText(head);
+    QStringDecoder decoder = decoderFor(encoding, true);
+    QString text = decoder.decode(view);
     const qsizetype end = text.indexOf(CtrlZChar);
     if (end >= 0)
         text.truncate(end);
@@ -84,10 +308,325 @@ QString decodeTextFile(const QByteArray& bytes) {
     return text;
 }
 
-QString numberText(double d) {
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(static_cast<qlonglong>(d));
-    return QString::number(d, 'g', 15);
+// The decoded text of a text file, in pieces that end at a line end (the last
+// may not), read chunk by chunk. The encoding is decided before the first
+// piece, from a check of the whole file.
+class TextFileSource {
+public:
+    TextFileSource(const QString& path, EntryEmitter& emitter) : m_file(path), m_emitter(emitter) {
+        if (!m_file.exists())
+            throw KalvoroError(fileError(
+                path, QCoreApplication::translate("CandidateFiles", "the file does not exist")));
+        if (QFileInfo(path).isDir())
+            throw KalvoroError(
+                fileError(path, QCoreApplication::translate("CandidateFiles", "it is a folder")));
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw KalvoroError(fileError(path, m_file.errorString()));
+        m_end = m_file.size();
+        if (m_end > MaxTextFileSize)
+            throw KalvoroError(fileError(
+                path, QCoreApplication::translate("CandidateFiles",
+                                                  "it is larger than %1 MB, too large for a list")
+                          .arg(MaxTextFileSize / (1024 * 1024))));
+        const QByteArray head = m_file.peek(3);
+        if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+            m_encoding =
+                head.startsWith("\xFF\xFE") ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+            m_start = 2;
+        } else {
+            const bool bom = head.startsWith("\xEF\xBB\xBF");
+            m_start = bom ? 3 : 0;
+            scan(bom);
+        }
+        // UTF-16 pieces may split a character; the others are cut at line ends.
+        m_decoder = decoderFor(m_encoding, !utf16());
+        seek(m_start);
+        m_pos = m_start;
+    }
+
+    const Utf8Scan& utf8Scan() const { return m_scan; }
+    bool utf16() const {
+        return m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE;
+    }
+    bool readAsUtf8() const { return m_encoding == TextEncoding::Utf8; }
+    qint64 position() const { return m_pos; }
+    qint64 size() const { return m_end; }
+
+    bool next(QString& text) {
+        for (;;) {
+            if (m_pos >= m_end) {
+                if (m_pending.isEmpty())
+                    return false;
+                text = decode(m_pending);
+                m_pending.clear();
+                return true;
+            }
+            QByteArray chunk = readChunk();
+            if (utf16()) {
+                text = m_decoder.decode(chunk);
+                const qsizetype end = text.indexOf(CtrlZChar);
+                if (end >= 0) {
+                    text.truncate(end);
+                    m_pos = m_end;
+                }
+                text.remove(QChar(0));
+                return true;
+            }
+            if (!m_pending.isEmpty())
+                chunk.prepend(m_pending);
+            const qsizetype cut = chunk.lastIndexOf('\n');
+            if (cut < 0) {
+                m_pending = std::move(chunk);
+                if (m_pending.size() > MaxLineBytes)
+                    throw KalvoroError(fileError(
+                        m_file.fileName(),
+                        QCoreApplication::translate(
+                            "CandidateFiles", "a line is longer than %1 KB, which no list has")
+                            .arg(MaxLineBytes / 1024)));
+                continue;
+            }
+            m_pending = chunk.sliced(cut + 1);
+            chunk.truncate(cut + 1);
+            text = decode(chunk);
+            return true;
+        }
+    }
+
+private:
+    void seek(qint64 offset) {
+        if (!m_file.seek(offset))
+            throw KalvoroError(fileError(m_file.fileName(), m_file.errorString()));
+    }
+
+    QByteArray readChunk() {
+        m_emitter.checkCancel();
+        QByteArray chunk = m_file.read(std::min(ReadChunk, m_end - m_pos));
+        if (m_file.error() != QFileDevice::NoError)
+            throw KalvoroError(fileError(m_file.fileName(), m_file.errorString()));
+        if (chunk.isEmpty()) // the file shrank while being read
+            m_end = m_pos;
+        m_pos += chunk.size();
+        return chunk;
+    }
+
+    // Checks the whole file as UTF-8 up to its end mark, and decides.
+    void scan(bool bom) {
+        seek(m_start);
+        m_pos = m_start;
+        while (m_pos < m_end) {
+            const QByteArray chunk = readChunk();
+            const qsizetype mark = chunk.indexOf(CtrlZ);
+            if (mark >= 0) {
+                m_end = m_pos - chunk.size() + mark;
+                m_scan.feed(QByteArrayView(chunk).first(mark), true);
+                break;
+            }
+            m_scan.feed(chunk, m_pos >= m_end);
+        }
+        m_encoding = chooseEncoding(m_scan, bom, [&] {
+            seek(m_start);
+            m_pos = m_start;
+            QStringDecoder gb("GB18030");
+            if (!gb.isValid())
+                return false;
+            while (m_pos < m_end) {
+                const QByteArray chunk = readChunk();
+                const QString text = gb.decode(chunk);
+                if (gb.hasError())
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    QString decode(const QByteArray& bytes) {
+        QString text = m_decoder.decode(bytes);
+        text.remove(QChar(0));
+        return text;
+    }
+
+    QFile m_file;
+    EntryEmitter& m_emitter;
+    Utf8Scan m_scan;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    QStringDecoder m_decoder;
+    QByteArray m_pending;
+    qint64 m_start = 0;
+    qint64 m_pos = 0;
+    qint64 m_end = 0;
+};
+
+// Text lines out of decoded pieces.
+class LineSplitter {
+public:
+    template <class Emit> void feed(QString piece, Emit&& out) {
+        piece.remove(QLatin1Char('\r'));
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype end = piece.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                break;
+            if (m_carry.isEmpty()) {
+                out(piece.mid(start, end - start));
+            } else {
+                out(m_carry + QStringView(piece).sliced(start, end - start));
+                m_carry.clear();
+            }
+            start = end + 1;
+        }
+        m_carry += QStringView(piece).sliced(start);
+    }
+    // A final line feed ends the last line; it does not start an empty one.
+    template <class Emit> void finish(Emit&& out) {
+        if (!m_carry.isEmpty())
+            out(std::exchange(m_carry, QString()));
+    }
+
+private:
+    QString m_carry;
+};
+
+// RFC 4180 records, fed piece by piece.
+class CsvParser {
+public:
+    // The separator: the most frequent of the three outside quotes in the first record.
+    static QChar separatorOf(QStringView text) {
+        int counts[3] = {0, 0, 0};
+        const QChar seps[3] = {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
+        bool quoted = false;
+        for (QChar c : text) {
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+                break;
+            else if (!quoted)
+                for (int i = 0; i < 3; ++i)
+                    counts[i] += c == seps[i];
+        }
+        int best = 0;
+        for (int i = 1; i < 3; ++i)
+            if (counts[i] > counts[best])
+                best = i;
+        return counts[best] > 0 ? seps[best] : QLatin1Char(',');
+    }
+
+    // A field or record that outgrows any real table is cut and overLimit() set.
+    template <class Row> void feed(QStringView text, Row&& row) {
+        if (!m_separatorKnown) {
+            m_separator = separatorOf(text);
+            m_separatorKnown = true;
+        }
+        for (const QChar c : text) {
+            if (m_afterCr) {
+                m_afterCr = false;
+                if (c == QLatin1Char('\n'))
+                    continue;
+            }
+            if (m_quoteInQuotes) {
+                m_quoteInQuotes = false;
+                if (c == QLatin1Char('"')) {
+                    append(c);
+                    continue;
+                }
+                m_inQuotes = false;
+            } else if (m_inQuotes) {
+                if (c == QLatin1Char('"'))
+                    m_quoteInQuotes = true;
+                else
+                    append(c);
+                continue;
+            }
+            if (c == QLatin1Char('"') && m_field.isEmpty()) {
+                m_inQuotes = true;
+                m_started = true;
+            } else if (c == m_separator) {
+                endField();
+                m_started = true;
+            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                m_afterCr = c == QLatin1Char('\r');
+                endField();
+                row(m_row);
+                m_row.clear();
+                m_started = false;
+            } else {
+                append(c);
+                m_started = true;
+            }
+        }
+    }
+    template <class Row> void finish(Row&& row) {
+        if (m_started || !m_field.isEmpty() || !m_row.isEmpty()) {
+            endField();
+            row(m_row);
+            m_row.clear();
+        }
+    }
+    bool overLimit() const { return m_overLimit; }
+
+private:
+    void append(QChar c) {
+        if (m_field.size() >= MaxFieldChars) {
+            m_overLimit = true;
+            return;
+        }
+        m_field += c;
+    }
+    void endField() {
+        if (m_row.size() >= MaxColumns)
+            m_overLimit = true;
+        else
+            m_row.append(m_field);
+        m_field.clear();
+    }
+
+    QChar m_separator = QLatin1Char(',');
+    bool m_separatorKnown = false;
+    bool m_inQuotes = false;
+    bool m_quoteInQuotes = false;
+    bool m_afterCr = false;
+    bool m_started = false; // anything seen in this record
+    QString m_field;
+    QStringList m_row;
+    bool m_overLimit = false;
+};
+
+void readTextFile(const QString& path, bool csv, EntryEmitter& emitter,
+                  CandidateReadReport& report) {
+    TextFileSource source(path, emitter);
+    if (source.readAsUtf8()) {
+        report.badUtf8LineCount = source.utf8Scan().badLineCount();
+        report.badUtf8Lines = source.utf8Scan().badLines();
+    }
+    QString piece;
+    if (csv) {
+        CsvParser parser;
+        ColumnPicker picker;
+        const auto row = [&](const QStringList& cells) {
+            if (std::optional<QString> entry = picker.take(cells))
+                emitter.add(std::move(*entry));
+        };
+        while (source.next(piece)) {
+            emitter.setProgress(source.position(), source.size());
+            parser.feed(piece, row);
+            if (parser.overLimit())
+                throw KalvoroError(fileError(
+                    path, QCoreApplication::translate(
+                              "CandidateFiles",
+                              "a record has more than %L1 fields or a field more than %L2 "
+                              "characters (is a quote left open?)")
+                              .arg(MaxColumns)
+                              .arg(MaxFieldChars)));
+        }
+        parser.finish(row);
+    } else {
+        LineSplitter lines;
+        const auto line = [&](QString text) { emitter.add(std::move(text)); };
+        while (source.next(piece)) {
+            emitter.setProgress(source.position(), source.size());
+            lines.feed(std::move(piece), line);
+        }
+        lines.finish(line);
+    }
 }
 
 // ---- xlsx ------------------------------------------------------------------
@@ -97,6 +636,38 @@ QString numberText(double d) {
 constexpr zip_uint64_t MaxPartSize = 256ull * 1024 * 1024;
 constexpr zip_uint64_t MaxRatio = 200;
 constexpr zip_uint64_t RatioCheckedFrom = 4ull * 1024 * 1024;
+
+// One part of the package, inflated as it is read, never more than it claims.
+class ZipPartDevice : public QIODevice {
+public:
+    ZipPartDevice(zip_file_t* file, zip_uint64_t size) : m_file(file), m_size(size) {
+        open(QIODevice::ReadOnly);
+    }
+    ~ZipPartDevice() override { zip_fclose(m_file); }
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return static_cast<qint64>(m_size); }
+    qint64 inflated() const { return static_cast<qint64>(m_read); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_read >= m_size)
+            return 0;
+        const zip_uint64_t want = std::min<zip_uint64_t>(maxSize, m_size - m_read);
+        const zip_int64_t got = zip_fread(m_file, data, want);
+        if (got < 0) {
+            setErrorString(QString::fromUtf8(zip_file_strerror(m_file)));
+            return -1;
+        }
+        m_read += static_cast<zip_uint64_t>(got);
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_file;
+    zip_uint64_t m_size;
+    zip_uint64_t m_read = 0;
+};
 
 class ZipArchive {
 public:
@@ -123,12 +694,11 @@ public:
         return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
     }
 
-    QByteArray read(const QString& name) const {
-        const QByteArray n = name.toUtf8();
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            fail(QCoreApplication::translate("CandidateFiles", "%1 is missing").arg(name));
+    zip_uint64_t sizeOf(const QString& name) const { return stat(name).size; }
+
+    // The part, checked against the limits before a byte is inflated.
+    std::unique_ptr<ZipPartDevice> open(const QString& name) const {
+        const zip_stat_t st = stat(name);
         if (st.size > MaxPartSize)
             fail(QCoreApplication::translate("CandidateFiles", "%1 would unpack to more than %2 MB")
                      .arg(name)
@@ -138,24 +708,33 @@ public:
             fail(QCoreApplication::translate("CandidateFiles", "%1 is compressed more than %2 to 1")
                      .arg(name)
                      .arg(MaxRatio));
-        zip_file_t* f = zip_fopen(m_zip, n.constData(), 0);
+        zip_file_t* f = zip_fopen_index(m_zip, st.index, 0);
         if (!f)
             fail(QString::fromUtf8(zip_strerror(m_zip)));
-        QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, data.data(), st.size);
-        const QString reason = QString::fromUtf8(zip_file_strerror(f));
-        zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-            fail(reason);
-        return data;
+        return std::make_unique<ZipPartDevice>(f, st.size);
     }
 
     [[noreturn]] void fail(const QString& detail) const {
         throw KalvoroError(damaged(
             m_path, QCoreApplication::translate("CandidateFiles", ".xlsx workbook"), detail));
     }
+    // The reader's error, or the part's own when the inflating failed.
+    [[noreturn]] void failXml(const QXmlStreamReader& xml, const ZipPartDevice& part) const {
+        fail(part.errorString().isEmpty() || part.errorString() == QLatin1String("Unknown error")
+                 ? xml.errorString()
+                 : part.errorString());
+    }
 
 private:
+    zip_stat_t stat(const QString& name) const {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, name.toUtf8().constData(), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_INDEX))
+            fail(QCoreApplication::translate("CandidateFiles", "%1 is missing").arg(name));
+        return st;
+    }
+
     QString m_path;
     zip_t* m_zip = nullptr;
 };
@@ -185,22 +764,6 @@ QString resolvePart(const ZipArchive& zip, const QString& base, const QString& t
     if (parts.isEmpty())
         bad();
     return parts.join(QLatin1Char('/'));
-}
-
-// One list entry per table row: a table cell may hold line breaks, and a
-// candidate is shown as one line.
-QString oneLine(QString entry) {
-    entry.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    entry.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    entry.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    entry.remove(QChar(0));
-    return entry;
-}
-
-bool isNameHeader(const QString& cell) {
-    const QString t = cell.trimmed();
-    return t.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0 ||
-           t == QString::fromUtf8("姓名");
 }
 
 // Reads an element's text runs (<t>), leaving out phonetic guides (<rPh>); the
@@ -243,7 +806,26 @@ int columnOf(QStringView ref) {
     return letters == 0 ? -1 : col - 1;
 }
 
-QStringList readXlsx(const QString& path) {
+// The shared strings, packed into one buffer: a million names cost their
+// characters and an offset each, not a string object each.
+class SharedStrings {
+public:
+    void append(QStringView s) {
+        m_text += s;
+        m_ends.push_back(m_text.size());
+    }
+    qsizetype size() const { return static_cast<qsizetype>(m_ends.size()); }
+    QString at(qsizetype i) const {
+        const qsizetype start = i == 0 ? 0 : m_ends[i - 1];
+        return m_text.mid(start, m_ends[i] - start);
+    }
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_ends;
+};
+
+void readXlsx(const QString& path, EntryEmitter& emitter) {
     ZipArchive zip(path);
 
     // The first sheet in workbook order, through the workbook's relationships.
@@ -253,7 +835,8 @@ QStringList readXlsx(const QString& path) {
         zip.fail(QCoreApplication::translate("CandidateFiles", "xl/workbook.xml is missing"));
     QString firstSheetId;
     {
-        QXmlStreamReader xml(zip.read(QStringLiteral("xl/workbook.xml")));
+        const auto part = zip.open(QStringLiteral("xl/workbook.xml"));
+        QXmlStreamReader xml(part.get());
         while (!xml.atEnd() && firstSheetId.isEmpty()) {
             if (xml.readNext() == QXmlStreamReader::StartElement &&
                 xml.name() == QLatin1String("sheet")) {
@@ -264,11 +847,12 @@ QStringList readXlsx(const QString& path) {
             }
         }
         if (xml.hasError())
-            zip.fail(xml.errorString());
+            zip.failXml(xml, *part);
     }
     const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
     if (zip.contains(rels)) {
-        QXmlStreamReader xml(zip.read(rels));
+        const auto part = zip.open(rels);
+        QXmlStreamReader xml(part.get());
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement ||
                 xml.name() != QLatin1String("Relationship"))
@@ -281,31 +865,41 @@ QStringList readXlsx(const QString& path) {
                 stringsPart = resolvePart(zip, QStringLiteral("xl"), target);
         }
         if (xml.hasError())
-            zip.fail(xml.errorString());
+            zip.failXml(xml, *part);
     }
 
-    QStringList shared;
-    if (zip.contains(stringsPart)) {
-        QXmlStreamReader xml(zip.read(stringsPart));
+    // Progress: the inflated bytes of the strings and the sheet.
+    const bool haveStrings = zip.contains(stringsPart);
+    const qint64 stringsSize = haveStrings ? qint64(zip.sizeOf(stringsPart)) : 0;
+    const qint64 total = stringsSize + qint64(zip.sizeOf(sheetPart));
+
+    SharedStrings shared;
+    if (haveStrings) {
+        const auto part = zip.open(stringsPart);
+        QXmlStreamReader xml(part.get());
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement &&
                 xml.name() == QLatin1String("si")) {
                 if (shared.size() >= MaxEntries)
                     tooManyEntries(path);
                 shared.append(collectText(xml));
+                if (shared.size() % 8192 == 0) {
+                    emitter.setProgress(part->inflated(), total);
+                    emitter.flush();
+                }
             }
         }
         if (xml.hasError())
-            zip.fail(xml.errorString());
+            zip.failXml(xml, *part);
     }
 
     // Only the name column is kept, so a cell in column XFD cannot make every
     // row 16384 cells wide; the first non-empty row (kept sparsely) tells which.
-    QStringList entries;
     QMap<int, QString> firstRow;
     QString rowEntry;
     int nameColumn = -1;
-    QXmlStreamReader xml(zip.read(sheetPart));
+    const auto part = zip.open(sheetPart);
+    QXmlStreamReader xml(part.get());
     bool inRow = false;
     int nextColumn = 0;
     while (!xml.atEnd()) {
@@ -327,16 +921,15 @@ QStringList readXlsx(const QString& path) {
                     continue;
                 rowEntry = firstRow.value(0);
             }
-            if (entries.size() >= MaxEntries)
-                tooManyEntries(path);
-            entries.append(oneLine(rowEntry));
+            emitter.setProgress(stringsSize + part->inflated(), total);
+            emitter.add(oneLine(std::move(rowEntry)));
         } else if (inRow && xml.isStartElement() && xml.name() == QLatin1String("c")) {
             const auto attrs = xml.attributes();
             int col = columnOf(attrs.value(QLatin1String("r")));
             if (col < 0)
                 col = nextColumn;
             nextColumn = col + 1;
-            const QString type = attrs.value(QLatin1String("t")).toString();
+            const QStringView type = attrs.value(QLatin1String("t"));
             QString value;
             bool haveValue = false;
             QString inlineText;
@@ -356,10 +949,16 @@ QStringList readXlsx(const QString& path) {
                     --depth;
                 }
             }
+            if (col >= MaxColumns)
+                zip.fail(QCoreApplication::translate("CandidateFiles",
+                                                     "a cell lies beyond the last column"));
+            // Cells outside the name column are not even converted.
+            if (nameColumn >= 0 && col != nameColumn)
+                continue;
             QString cell;
             if (type == QLatin1String("s")) {
                 bool ok = false;
-                const int index = value.trimmed().toInt(&ok);
+                const qsizetype index = value.trimmed().toLongLong(&ok);
                 if (haveValue && (!ok || index < 0 || index >= shared.size()))
                     zip.fail(QCoreApplication::translate("CandidateFiles",
                                                          "a cell names a missing shared string"));
@@ -378,18 +977,15 @@ QStringList readXlsx(const QString& path) {
                 const double d = value.trimmed().toDouble(&ok);
                 cell = ok ? numberText(d) : value;
             }
-            if (col >= MaxColumns)
-                zip.fail(QCoreApplication::translate("CandidateFiles",
-                                                     "a cell lies beyond the last column"));
             if (nameColumn < 0)
                 firstRow[col] = cell;
-            else if (col == nameColumn)
+            else
                 rowEntry = cell;
         }
     }
     if (xml.hasError())
-        zip.fail(xml.errorString());
-    return entries;
+        zip.failXml(xml, *part);
+    emitter.setProgress(total, total);
 }
 
 // ---- xls -------------------------------------------------------------------
@@ -408,7 +1004,7 @@ QString freexlReason(int code) {
     }
 }
 
-QStringList readXls(const QString& path) {
+void readXls(const QString& path, EntryEmitter& emitter) {
     const QString what = QCoreApplication::translate("CandidateFiles", "Excel 97-2003 workbook");
     const void* handle = nullptr;
     struct Closer {
@@ -436,10 +1032,10 @@ QStringList readXls(const QString& path) {
 
     if (rowCount > MaxEntries)
         tooManyEntries(path);
-    QList<QStringList> rows;
-    rows.reserve(rowCount);
+    ColumnPicker picker;
+    QStringList row;
     for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList row;
+        row.clear();
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue v;
             rc = freexl_get_cell_value(handle, r, c, &v);
@@ -465,136 +1061,76 @@ QStringList readXls(const QString& path) {
             }
             row.append(cell);
         }
-        rows.append(row);
+        emitter.setProgress(r, rowCount);
+        if (std::optional<QString> entry = picker.take(row))
+            emitter.add(std::move(*entry));
     }
-    return CandidateColumn(rows);
+    emitter.setProgress(rowCount, rowCount);
 }
 
 } // namespace
 
+CandidateReadReport ReadCandidateFile(const QString& path, const CandidateSink& sink,
+                                      const std::atomic<bool>* cancel, int batchSize) {
+    CandidateReadReport report;
+    EntryEmitter emitter(path, sink, cancel, batchSize, report);
+    try {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls")) {
+            if (!QFileInfo::exists(path))
+                throw KalvoroError(
+                    fileError(path, QCoreApplication::translate("CandidateFiles",
+                                                                "the file does not exist")));
+            if (!QFileInfo(path).isReadable())
+                throw KalvoroError(fileError(
+                    path, QCoreApplication::translate("CandidateFiles", "permission denied")));
+            if (suffix == QLatin1String("xlsx"))
+                readXlsx(path, emitter);
+            else
+                readXls(path, emitter);
+        } else {
+            readTextFile(path, suffix == QLatin1String("csv"), emitter, report);
+        }
+        emitter.flush();
+    } catch (const ReadStopped&) {
+        report.cancelled = true;
+    }
+    return report;
+}
+
+QStringList ReadCandidateFile(const QString& path) {
+    QStringList entries;
+    ReadCandidateFile(path, [&](QStringList& batch, qint64, qint64) {
+        entries += batch;
+        return true;
+    });
+    return entries;
+}
+
 QStringList ParseCandidateText(const QByteArray& bytes) {
-    const QString text = decodeTextFile(bytes);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A final line feed ends the last line; it does not start an empty one.
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        line.remove(QLatin1Char('\r'));
+    QStringList lines;
+    LineSplitter splitter;
+    const auto line = [&](QString text) { lines.append(std::move(text)); };
+    splitter.feed(decodeTextBuffer(bytes), line);
+    splitter.finish(line);
     return lines;
 }
 
 QList<QStringList> ParseCsv(const QString& text) {
-    // Separator: the most frequent candidate outside quotes in the first record.
-    QChar sep = QLatin1Char(',');
-    {
-        int counts[3] = {0, 0, 0};
-        const QChar seps[3] = {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
-        bool quoted = false;
-        for (QChar c : text) {
-            if (c == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
-                break;
-            else if (!quoted)
-                for (int i = 0; i < 3; ++i)
-                    counts[i] += c == seps[i];
-        }
-        int best = 0;
-        for (int i = 1; i < 3; ++i)
-            if (counts[i] > counts[best])
-                best = i;
-        if (counts[best] > 0)
-            sep = seps[best];
-    }
-
     QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool inQuotes = false;
-    bool fieldStarted = false; // anything seen in this record
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && field.isEmpty()) {
-            inQuotes = true;
-            fieldStarted = true;
-        } else if (c == sep) {
-            row.append(field);
-            field.clear();
-            fieldStarted = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            row.append(field);
-            rows.append(row);
-            row.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
+    CsvParser parser;
+    const auto row = [&](const QStringList& cells) { rows.append(cells); };
+    parser.feed(text, row);
+    parser.finish(row);
     return rows;
 }
 
 QStringList CandidateColumn(const QList<QStringList>& rows) {
     QStringList entries;
     entries.reserve(rows.size());
-    int column = 0;
-    bool decided = false;
-    for (const QStringList& row : rows) {
-        if (!decided) {
-            bool empty = true;
-            for (const QString& cell : row)
-                empty = empty && cell.trimmed().isEmpty();
-            if (empty)
-                continue;
-            decided = true;
-            const auto header = std::find_if(row.begin(), row.end(), isNameHeader);
-            if (header != row.end()) {
-                column = static_cast<int>(header - row.begin());
-                continue;
-            }
-        }
-        entries.append(oneLine(row.value(column)));
-    }
+    ColumnPicker picker;
+    for (const QStringList& row : rows)
+        if (std::optional<QString> entry = picker.take(row))
+            entries.append(std::move(*entry));
     return entries;
-}
-
-QStringList ReadCandidateFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls")) {
-        if (!QFileInfo::exists(path))
-            throw KalvoroError(fileError(
-                path, QCoreApplication::translate("CandidateFiles", "the file does not exist")));
-        if (!QFileInfo(path).isReadable())
-            throw KalvoroError(fileError(
-                path, QCoreApplication::translate("CandidateFiles", "permission denied")));
-        return suffix == QLatin1String("xlsx") ? readXlsx(path) : readXls(path);
-    }
-    const QByteArray bytes = readWholeFile(path);
-    // Counted before splitting: each line becomes a string of its own.
-    if (bytes.count('\n') > MaxEntries)
-        tooManyEntries(path);
-    if (suffix == QLatin1String("csv"))
-        return CandidateColumn(ParseCsv(decodeTextFile(bytes)));
-    return ParseCandidateText(bytes);
 }

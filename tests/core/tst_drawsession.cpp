@@ -869,7 +869,7 @@ void TestDrawSession::resetKeepsEveryRealCandidate() {
     QStringList people;
     for (int i = 0; i < 500; ++i)
         people << QStringLiteral("Person %1").arg(i, 3, 10, QLatin1Char('0'));
-    QCOMPARE(CandidateStore(Db()).insert(people), 500);
+    QCOMPARE(CandidateStore(Db()).insert(people).added, 500);
     const QString second = QStringLiteral("Second Prize");
     r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("Person 007"), cls});
     r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("Guest Star"), cls});

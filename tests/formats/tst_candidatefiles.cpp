@@ -250,6 +250,138 @@ private slots:
         QCOMPARE(ReadCandidateFile(file), expected);
     }
 
+    // One rule for the whole file: a UTF-8 list with a few bad bytes stays
+    // UTF-8 and its bad lines are reported; a real GB18030 list reads as GB18030.
+    void encodingOfAWholeFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<qint64>>("badLines");
+        const QByteArray utf8 = u("José\nChloé\n张伟\nBjörn\n").toUtf8();
+        QTest::newRow("utf8 with two bad bytes")
+            << utf8 + QByteArray("Ren\xE9\nAnn\nZo\xEB Smith\n")
+            << QStringList{u("José"),      u("Chloé"), u("张伟"),          u("Björn"),
+                           u("Ren\uFFFD"), u("Ann"),   u("Zo\uFFFD Smith")}
+            << QList<qint64>{5, 7};
+        // 0xE9 0x65 ("ée" in Latin-1) is a valid GB18030 pair: only the rest of
+        // the file tells that it is UTF-8.
+        QTest::newRow("bad byte that GB18030 would take")
+            << utf8 +
+                   QByteArray("Ren\xE9"
+                              "e\n") +
+                   utf8
+            << QStringList{u("José"), u("Chloé"), u("张伟"), u("Björn"), u("Ren\uFFFDe"),
+                           u("José"), u("Chloé"), u("张伟"), u("Björn")}
+            << QList<qint64>{5};
+        QTest::newRow("gb18030 list")
+            << gb18030(u("张伟\r\n王芳\r\n李娜\r\nJames Smith\r\n陈静\r\n"))
+            << QStringList{u("张伟"), u("王芳"), u("李娜"), u("James Smith"), u("陈静")}
+            << QList<qint64>{};
+        QTest::newRow("bom and a bad byte stay utf8")
+            << QByteArray("\xEF\xBB\xBF\xD5\xC5\n") << QStringList{u("\uFFFD\uFFFD")}
+            << QList<qint64>{1};
+    }
+    void encodingOfAWholeFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<qint64>, badLines);
+        QCOMPARE(ParseCandidateText(bytes), expected);
+        for (const QString& name : {u("list.txt"), u("list.csv")}) {
+            const QString file = path(name);
+            writeFile(file, bytes);
+            QStringList got;
+            const CandidateReadReport report =
+                ReadCandidateFile(file, [&](QStringList& batch, qint64, qint64) {
+                    got += batch;
+                    return true;
+                });
+            QCOMPARE(got, expected);
+            QCOMPARE(report.badUtf8Lines, badLines);
+            QCOMPARE(report.badUtf8LineCount, qint64(badLines.size()));
+        }
+    }
+
+    // Streaming: small batches of every format add up to the whole list, the
+    // progress only moves forward and ends at its total, and the read stops
+    // when the sink says so.
+    void streamsInBatches_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text") << u("big.txt");
+        QTest::newRow("csv") << u("big.csv");
+        QTest::newRow("xlsx") << u("big.xlsx");
+        QTest::newRow("utf16 text") << u("big16.txt");
+    }
+    void streamsInBatches() {
+        QFETCH(QString, name);
+        constexpr int count = 30000;
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << u("员工 %1, \"Smith\"").arg(i);
+        const QString file = path(name);
+        if (name.endsWith(u(".xlsx"))) {
+            lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+            worksheet_write_string(ws, 0, 0, "Name", nullptr);
+            for (int i = 0; i < count; ++i)
+                worksheet_write_string(ws, i + 1, 0, names[i].toUtf8().constData(), nullptr);
+            QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        } else if (name.endsWith(u(".csv"))) {
+            QByteArray text = "id,name\r\n";
+            for (int i = 0; i < count; ++i)
+                text += QByteArray::number(i) + ",\"" + names[i].toUtf8().replace("\"", "\"\"") +
+                        "\"\r\n";
+            writeFile(file, text);
+        } else {
+            const QString text = names.join(u("\r\n"));
+            if (name.contains(u("16")))
+                writeFile(file, QByteArray("\xFF\xFE") +
+                                    QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                               text.size() * 2));
+            else
+                writeFile(file, text.toUtf8());
+        }
+        QStringList got;
+        int batches = 0;
+        qint64 lastDone = -1;
+        qint64 lastTotal = 0;
+        qsizetype largest = 0;
+        const CandidateReadReport report = ReadCandidateFile(
+            file,
+            [&](QStringList& batch, qint64 done, qint64 total) {
+                if (done < lastDone)
+                    return false;
+                largest = std::max(largest, batch.size());
+                got += batch;
+                batches += !batch.isEmpty();
+                lastDone = done;
+                lastTotal = total;
+                return true;
+            },
+            nullptr, 500);
+        QVERIFY(!report.cancelled);
+        QCOMPARE(got.size(), count);
+        QCOMPARE(got, names);
+        QCOMPARE(report.entries, qint64(count));
+        QVERIFY2(batches >= count / 500, qPrintable(QString::number(batches)));
+        QCOMPARE(lastDone, lastTotal);
+        QVERIFY(largest <= 500);
+
+        // Stopped by the sink after two batches: no further batch is read.
+        int calls = 0;
+        const CandidateReadReport stopped = ReadCandidateFile(
+            file,
+            [&](QStringList& batch, qint64, qint64) { return batch.isEmpty() || ++calls < 2; },
+            nullptr, 500);
+        QVERIFY(stopped.cancelled);
+        QCOMPARE(calls, 2);
+        QVERIFY(stopped.entries < count);
+        // And by the cancel flag, before anything is handed on.
+        std::atomic<bool> cancel{true};
+        const CandidateReadReport cancelled = ReadCandidateFile(
+            file, [&](QStringList&, qint64, qint64) { return true; }, &cancel, 500);
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(cancelled.entries <= 500);
+    }
+
     void binaryJunkDoesNotCrash() {
         QRandomGenerator gen(42);
         for (int round = 0; round < 20; ++round) {
@@ -621,16 +753,18 @@ private slots:
         QSqlQuery(Db()).exec(QStringLiteral("delete from wz"));
         const QStringList entries{u("Ann"),   QString(), u("   "), u("O'Neil; drop table wz;--"),
                                   u("Bob  "), u("张三"), u("Ann")};
-        QList<QPair<int, int>> calls;
-        const int n = CandidateStore(Db()).insert(entries, [&](int done, int total) {
-            calls.append({done, total});
-            return true;
-        });
-        QCOMPARE(n, 5);
+        QList<QPair<qint64, qint64>> calls;
+        const ImportCounts counts =
+            CandidateStore(Db()).insert(entries, [&](qint64 done, qint64 total) {
+                calls.append({done, total});
+                return true;
+            });
+        QCOMPARE(counts.added, 5);
+        QCOMPARE(counts.blank, 2);
+        QVERIFY(!counts.cancelled);
         QCOMPARE(wordsInTable(), (QStringList{u("Ann"), u("O'Neil; drop table wz;--"), u("Bob  "),
                                               u("张三"), u("Ann")}));
-        QCOMPARE(calls.front(), qMakePair(0, 7));
-        QCOMPARE(calls.back(), qMakePair(7, 7));
+        QCOMPARE(calls.back(), qMakePair(qint64(7), qint64(7)));
         // Won state stays empty for a new candidate.
         QSqlQuery q(Db());
         QVERIFY(q.exec(QStringLiteral("select count(*) from wz where prize is not null")));
@@ -638,28 +772,31 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
     }
 
-    void cancelKeepsWhatWentIn() {
+    // A cancel, even at the last report, leaves the table as it was: the rows
+    // already there stay, none of the new ones do, and no transaction is left open.
+    void cancelLeavesNothing() {
         QTemporaryDir dir;
         const QString dbFile = dir.filePath(u("db.sqlite"));
         Database data(nullptr, dbFile);
         QSqlQuery(Db()).exec(QStringLiteral("delete from wz"));
+        QSqlQuery(Db()).exec(QStringLiteral("insert into wz(wz) values('Already here')"));
         QStringList entries;
         for (int i = 0; i < 1000; ++i)
             entries << QStringLiteral("W%1").arg(i);
         int calls = 0;
-        const int n = CandidateStore(Db()).insert(entries, [&](int, int) { return ++calls < 3; });
-        QCOMPARE(n, 512); // two blocks of 256 before the third report cancelled
-        QCOMPARE(wordsInTable().size(), 512);
-        QCOMPARE(wordsInTable().back(), u("W511"));
+        const ImportCounts counts =
+            CandidateStore(Db()).insert(entries, [&](qint64, qint64) { return ++calls > 1000; });
+        QVERIFY(counts.cancelled);
+        QCOMPARE(counts.added, 0);
+        QCOMPARE(wordsInTable(), QStringList{u("Already here")});
         {
-            // Committed: another connection sees the rows.
             QSqlDatabase other = QSqlDatabase::addDatabase(u("QSQLITE"), u("other"));
             other.setDatabaseName(dbFile);
             QVERIFY(other.open());
             QSqlQuery q(other);
             QVERIFY(q.exec(QStringLiteral("select count(*) from wz")));
             QVERIFY(q.next());
-            QCOMPARE(q.value(0).toInt(), 512);
+            QCOMPARE(q.value(0).toInt(), 1);
         }
         QSqlDatabase::removeDatabase(u("other"));
         QVERIFY(Db().transaction()); // no transaction left open

@@ -916,7 +916,8 @@ private slots:
             QCOMPARE(m_prompts->messages, QStringList{u("CAN NOT > 10000!")});
             QVERIFY(got.isEmpty());
         } else {
-            QCOMPARE(m_prompts->messages, QStringList{u("SUCCESS!")});
+            QCOMPARE(m_prompts->messages,
+                     QStringList{u("SUCCESS!\nCandidates added: %L1.").arg(count)});
             QCOMPARE(got.size(), count);
             if (count <= 10)
                 QCOMPARE(got, expected);
@@ -936,9 +937,16 @@ private slots:
         spin(f, "firstNumberBox")->setValue(1);
         spin(f, "lastNumberBox")->setValue(2);
         button(f, "generateButton")->click();
+        QVERIFY(m_prompts->questions.isEmpty()); // nothing to ask about
+        m_prompts->yesNoAnswers.enqueue(true);   // keep the duplicates
         button(f, "generateButton")->click();
         QCOMPARE(words(), (QStringList{u("1"), u("2"), u("1"), u("2")}));
         QCOMPARE(model(f, "candidateModel")->rowCount(), 4);
+        QCOMPARE(m_prompts->questions.size(), 1);
+        QVERIFY2(m_prompts->questions[0].contains(u("ignored): 2 (1, 2).")),
+                 qPrintable(m_prompts->questions[0]));
+        QCOMPARE(m_prompts->messages.back(),
+                 u("SUCCESS!\nCandidates added: 2.\nDuplicates kept: 2 (1, 2)."));
         finish(f);
     }
 
@@ -968,12 +976,22 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("text file")
             << u("list.txt") << QByteArray("Ann\r\n\r\nBob  \r\n")
-            << QStringList{u("Ann"), u("Bob  ")} << QStringList{u("Success!")};
+            << QStringList{u("Ann"), u("Bob  ")}
+            << QStringList{u("Success!\nCandidates added: 2.\nBlank lines skipped: 1.")};
         QTest::newRow("csv with 姓名")
             << u("list.csv") << u("工号,姓名\n1,张三\n2,\"Lee, Ann\"\n").toUtf8()
-            << QStringList{u("张三"), u("Lee, Ann")} << QStringList{u("Success!")};
+            << QStringList{u("张三"), u("Lee, Ann")}
+            << QStringList{u("Success!\nCandidates added: 2.")};
         QTest::newRow("xlsx") << u("list.xlsx") << QByteArray() << QStringList{u("Ann"), u("王芳")}
-                              << QStringList{u("Success!")};
+                              << QStringList{u("Success!\nCandidates added: 2.")};
+        // The operator's answer to the duplicates question is No: the first of
+        // each name stays.
+        QTest::newRow("duplicates and blanks")
+            << u("dup.txt")
+            << u("张伟\nJames Smith\n\n张伟\n  james smith \n   \nAnn\n张伟\n").toUtf8()
+            << QStringList{u("张伟"), u("James Smith"), u("Ann")}
+            << QStringList{u("Success!\nCandidates added: 3.\nBlank lines skipped: 2.\n"
+                             "Duplicates left out: 3 (张伟 (\u00D72), james smith).")};
         QTest::newRow("no such file")
             << u("") << QByteArray() << QStringList() << QStringList{u("File not found!")};
         QTest::newRow("damaged xlsx") << u("bad.xlsx") << QByteArray("PK\x03\x04junk")
@@ -1012,11 +1030,13 @@ private slots:
         finish(f);
     }
 
-    void loadCancelKeepsWhatWentIn() {
+    // Cancel in the progress window: the load adds nothing and says so.
+    void loadCancelAddsNothing() {
         clearWords();
+        QSqlQuery(Db()).exec(u("insert into wz(wz) values('Already here')"));
         QTemporaryDir dir;
         QByteArray text;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 100000; ++i)
             text += "Guest " + QByteArray::number(i) + "\n";
         writeFile(dir.filePath(u("long.txt")), text);
         QPointer<OptionsDialog> f = open("[prize]\nbgs1=0\nbgs2=0\nbg=0\n");
@@ -1026,18 +1046,84 @@ private slots:
         // The progress window appears at once; cancel it from the event loop it runs.
         QTimer cancel;
         cancel.setInterval(1);
+        bool cancelled = false;
         connect(&cancel, &QTimer::timeout, this, [&] {
-            if (auto* p = f->findChild<QProgressDialog*>(); p && p->isVisible() && p->value() > 0)
+            if (auto* p = f->findChild<QProgressDialog*>(u("importProgress"));
+                p && p->isVisible()) {
                 p->cancel();
+                cancelled = true;
+            }
         });
         cancel.start();
         button(f, "loadButton")->click();
         cancel.stop();
-        const int n = int(words().size());
-        QVERIFY2(n > 0 && n < 3000, qPrintable(QString::number(n)));
-        QCOMPARE(m_prompts->messages,
-                 QStringList{QStringLiteral("Cancelled: %1 rows were added.").arg(n)});
-        QCOMPARE(words().back(), QStringLiteral("Guest %1").arg(n - 1));
+        QVERIFY(cancelled);
+        QCOMPARE(words(), QStringList{u("Already here")});
+        QCOMPARE(m_prompts->messages, QStringList{u("Cancelled: no candidates were added.")});
+        QVERIFY(!QApplication::overrideCursor());
+        finish(f);
+    }
+
+    // Another program holds the database: one short wait, then the reason;
+    // never "Success!", and "finished!" only when the list is really gone.
+    void lockedDatabaseAddsAndDeletesNothing() {
+        clearWords();
+        QSqlQuery(Db()).exec(u("insert into wz(wz) values('Already here')"));
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u("list.txt")), "Ann\nBob\n");
+        QSqlQuery(Db()).exec(u("pragma busy_timeout=50"));
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(u("QSQLITE"), u("holder"));
+            holder.setDatabaseName(m_data->filePath());
+            QVERIFY(holder.open());
+            QVERIFY(QSqlQuery(holder).exec(u("begin immediate")));
+            QPointer<OptionsDialog> f = open("[prize]\nbgs1=0\nbgs2=0\nbg=0\n");
+            tabs(f)->setCurrentIndex(2);
+            edit(f, "candidateFileEdit")->setText(dir.filePath(u("list.txt")));
+            button(f, "loadButton")->click();
+            spin(f, "firstNumberBox")->setValue(1);
+            spin(f, "lastNumberBox")->setValue(3);
+            button(f, "generateButton")->click();
+            m_prompts->confirmAnswers.enqueue(true);
+            button(f, "emptyButton")->click();
+            QCOMPARE(m_prompts->messages.size(), 3);
+            for (const QString& m : std::as_const(m_prompts->messages))
+                QVERIFY2(m.contains(u("another program is using the database")), qPrintable(m));
+            QVERIFY(m_prompts->messages[2].startsWith(u("The candidates were not deleted")));
+            QVERIFY(!QApplication::overrideCursor());
+            finish(f);
+            QVERIFY(QSqlQuery(holder).exec(u("rollback")));
+        }
+        QSqlDatabase::removeDatabase(u("holder"));
+        QSqlQuery(Db()).exec(u("pragma busy_timeout=3000"));
+        QCOMPARE(words(), QStringList{u("Already here")});
+    }
+
+    // A UTF-8 list with a bad byte: the operator is told the lines and chooses.
+    void loadBadUtf8AsksFirst_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("add as they are") << true;
+        QTest::newRow("do not add") << false;
+    }
+    void loadBadUtf8AsksFirst() {
+        QFETCH(bool, answer);
+        clearWords();
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u("list.txt")), u("José\nChloé\n").toUtf8() + "Ren\xE9\n");
+        QPointer<OptionsDialog> f = open("[prize]\nbgs1=0\nbgs2=0\nbg=0\n");
+        edit(f, "candidateFileEdit")->setText(dir.filePath(u("list.txt")));
+        m_prompts->yesNoAnswers.enqueue(answer);
+        button(f, "loadButton")->click();
+        QCOMPARE(m_prompts->questions.size(), 1);
+        QVERIFY2(m_prompts->questions[0].contains(u("(1 in all): line 3.")),
+                 qPrintable(m_prompts->questions[0]));
+        if (answer) {
+            QCOMPARE(words(), (QStringList{u("José"), u("Chloé"), u("Ren\uFFFD")}));
+            QCOMPARE(m_prompts->messages, QStringList{u("Success!\nCandidates added: 3.")});
+        } else {
+            QVERIFY(words().isEmpty());
+            QCOMPARE(m_prompts->messages, QStringList{u("No candidates were added.")});
+        }
         finish(f);
     }
 

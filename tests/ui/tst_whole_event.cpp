@@ -127,7 +127,7 @@ void TestWholeEvent::wordEvent() {
                                  child<QPushButton>(d, "generateButton")->click();
                                  child<QPushButton>(d, "applyButton")->click();
                              });
-    QVERIFY(h.prompts.messages.contains(QStringLiteral("SUCCESS!")));
+    QVERIFY(h.prompts.messages.contains(QStringLiteral("SUCCESS!\nCandidates added: 200.")));
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz")), 200);
     QCOMPARE(h.session()->mode(), DrawMode::Word);
     QVERIFY(h.wordCount()->isEnabled());

@@ -14,8 +14,54 @@ struct WordCandidate {
     QString text;
 };
 
-// Reports progress (entries handled, entries in all); returning false cancels.
-using ImportProgress = std::function<bool(int done, int total)>;
+// Reports progress (`done` of `total` units); returning false cancels.
+using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Entries to add, in batches (a file read as it goes, or a list).
+class CandidateFeed {
+public:
+    virtual ~CandidateFeed() = default;
+    // Fills `batch` with the next entries, waiting at most `waitMs` for them; an
+    // empty batch means that none were ready yet. False once every entry has
+    // been given. Throws what the source met (an unreadable file).
+    virtual bool next(QStringList& batch, int waitMs) = 0;
+    // How far the source is, in its own units, for a progress bar.
+    virtual qint64 done() const = 0;
+    virtual qint64 total() const = 0;
+    // The insert has ended early: no more entries are wanted.
+    virtual void stop() {}
+};
+
+// A list in memory as a feed.
+class CandidateListFeed : public CandidateFeed {
+public:
+    explicit CandidateListFeed(const QStringList& entries) : m_entries(entries) {}
+    bool next(QStringList& batch, int waitMs) override;
+    qint64 done() const override { return m_next; }
+    qint64 total() const override { return m_entries.size(); }
+
+private:
+    const QStringList& m_entries;
+    qsizetype m_next = 0;
+};
+
+struct ImportCounts {
+    qint64 added = 0;
+    // Entries that are empty or only blanks.
+    qint64 blank = 0;
+    // Entries whose text, ignoring letter case and surrounding blanks, is
+    // already a candidate or came earlier in the same load; counted in `added`
+    // unless they were dropped.
+    qint64 duplicates = 0;
+    // The first few of those names, each with how many times it came again.
+    QList<QPair<QString, qint64>> duplicateNames;
+    bool duplicatesDropped = false;
+    bool cancelled = false;
+};
+
+// What to do with a load once every entry is in, before it is committed.
+enum class ImportChoice { Keep, DropDuplicates, Abandon };
+using ImportDecision = std::function<ImportChoice(const ImportCounts&)>;
 
 class CandidateStore : public Store {
 public:
@@ -60,13 +106,20 @@ public:
     // transaction: the rows a preset added go, every other row stays a
     // candidate (also one whose text is a preset word). Returns the winners freed.
     qlonglong resetWinners(const std::optional<QString>& prizeClass);
+    // Throws DatabaseError naming the cause (in use, disk full, read-only).
     void deleteAll();
 
-    // Inserts the entries in one transaction and returns how many rows went in.
-    // Entries that are empty or only blanks are skipped (a blank line would
-    // otherwise become a candidate that can win and shows nothing), and so is an
-    // entry the database refuses. A cancel keeps and commits what was inserted
-    // before it. Throws DatabaseError when the database is not open or the
-    // transaction cannot be committed.
-    int insert(const QStringList& entries, const ImportProgress& progress = {}) const;
+    // Inserts every entry of the feed in one transaction, or none: a cancel
+    // (from `progress`, which is called at least every few tens of
+    // milliseconds, also while the feed has nothing ready) or a `decide` that
+    // abandons leaves the table as it was, and so does any failure, which
+    // throws. Entries that are empty or only blanks are skipped (a blank line
+    // would otherwise become a candidate that can win and shows nothing). The
+    // write lock is taken first, so a database another program holds fails at
+    // once, not at every row. `decide` may also have the duplicates left out,
+    // the first of each name staying. Throws DatabaseError naming the cause (in
+    // use, disk full, read-only) and saying that nothing was added.
+    ImportCounts insert(CandidateFeed& feed, const ImportProgress& progress = {},
+                        const ImportDecision& decide = {}) const;
+    ImportCounts insert(const QStringList& entries, const ImportProgress& progress = {}) const;
 };

@@ -1,5 +1,6 @@
 #include "ui/options/WordPage.h"
 
+#include "core/data/CandidateFileFeed.h"
 #include "core/data/CandidateStore.h"
 #include "core/data/Database.h"
 #include "core/settings/ProgramFolder.h"
@@ -11,6 +12,7 @@
 #include "ui/options/TableEditor.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -132,24 +135,86 @@ void WordPage::postEdits() {
     m_candidateEditor->post();
 }
 
-QString WordPage::addCandidates(const QStringList& entries, const QString& success) {
-    QProgressDialog progress(tr("Adding candidates..."), tr("Cancel"), 0,
-                             static_cast<int>(entries.size()), this);
+namespace {
+// "张伟 (×3), James Smith", and "…" when there are more than are listed.
+QString duplicateList(const ImportCounts& counts) {
+    QStringList names;
+    qint64 listed = 0;
+    for (const auto& [name, times] : counts.duplicateNames) {
+        names << (times > 1 ? QStringLiteral("%1 (\u00D7%2)").arg(name).arg(times) : name);
+        listed += times;
+    }
+    if (listed < counts.duplicates)
+        names << QStringLiteral("\u2026");
+    return names.join(QStringLiteral(", "));
+}
+} // namespace
+
+ImportCounts WordPage::addCandidates(CandidateFeed& feed, const std::function<bool()>& accept) {
+    constexpr int Steps = 1000;
+    QProgressDialog progress(tr("Adding candidates..."), tr("Cancel"), 0, Steps, this);
     progress.setObjectName(QStringLiteral("importProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(m_progressDelay);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    bool cancelled = false;
-    const int inserted = CandidateStore(Db()).insert(entries, [&](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        if (progress.wasCanceled())
-            cancelled = true;
-        return !cancelled;
-    });
+    const ImportCounts counts = CandidateStore(Db()).insert(
+        feed,
+        [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(std::min(done, total) * Steps / total) : 0);
+            // Also while the file is still being read and nothing changes.
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        [&](const ImportCounts& sofar) {
+            progress.hide();
+            if (accept && !accept())
+                return ImportChoice::Abandon;
+            if (sofar.duplicates == 0)
+                return ImportChoice::Keep;
+            const bool keep = UserPrompts::instance().askYesNo(
+                this,
+                tr("Names already in the list or given more than once (letter case and "
+                   "surrounding blanks ignored): %L1 (%2).\n\n"
+                   "Keep the duplicates? Yes adds them all; No adds each name only once.")
+                    .arg(sofar.duplicates)
+                    .arg(duplicateList(sofar)),
+                tr("Duplicate names"));
+            return keep ? ImportChoice::Keep : ImportChoice::DropDuplicates;
+        });
     m_candidateEditor->reload();
-    return cancelled ? tr("Cancelled: %1 rows were added.").arg(inserted) : success;
+    return counts;
+}
+
+QString WordPage::importReport(const QString& success, const ImportCounts& counts) const {
+    QStringList lines{success, tr("Candidates added: %L1.").arg(counts.added)};
+    if (counts.blank > 0)
+        lines << tr("Blank lines skipped: %L1.").arg(counts.blank);
+    if (counts.duplicates > 0)
+        lines << (counts.duplicatesDropped ? tr("Duplicates left out: %L1 (%2).")
+                                           : tr("Duplicates kept: %L1 (%2)."))
+                     .arg(counts.duplicates)
+                     .arg(duplicateList(counts));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool WordPage::acceptBadUtf8(const QString& path, const CandidateReadReport& report) {
+    if (report.badUtf8LineCount == 0)
+        return true;
+    QStringList lines;
+    for (qint64 line : report.badUtf8Lines)
+        lines << QString::number(line);
+    if (report.badUtf8LineCount > report.badUtf8Lines.size())
+        lines << QStringLiteral("...");
+    return UserPrompts::instance().askYesNo(
+        this,
+        tr("%1 is a UTF-8 text, but some of its lines hold bytes that are not UTF-8 (%L2 "
+           "in all): line %3.\nThose characters would be shown as \uFFFD. To fix them, save "
+           "the file as UTF-8 and load it again.\n\nAdd the candidates as they are?")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(report.badUtf8LineCount)
+            .arg(lines.join(QStringLiteral(", "))),
+        tr("Load candidates"));
 }
 
 void WordPage::generateCandidates() {
@@ -165,9 +230,16 @@ void WordPage::generateCandidates() {
         QStringList entries;
         for (qint64 n = first; n <= last; ++n)
             entries << prefix + QString::number(n);
-        const QString report = addCandidates(entries, tr("SUCCESS!"));
+        CandidateListFeed feed(entries);
+        // The duplicates question comes with the normal cursor.
+        const ImportCounts counts = addCandidates(feed, [&] {
+            wait.restore();
+            return true;
+        });
         wait.restore();
-        UserPrompts::instance().message(this, report);
+        UserPrompts::instance().message(this, counts.cancelled
+                                                  ? tr("Cancelled: no candidates were added.")
+                                                  : importReport(tr("SUCCESS!"), counts));
     });
 }
 
@@ -177,14 +249,18 @@ void WordPage::emptyCandidates() {
         if (!UserPrompts::instance().confirm(
                 this, tr("Delete all candidates, including those who have won?")))
             return;
+        QString error;
         try {
             CandidateStore(Db()).deleteAll();
         } catch (const DatabaseError& e) {
-            // Reported, and the list is shown and finished as after a delete.
-            ShowDefaultErrorReport(this, e.message());
+            error = e.message();
         }
         m_candidateEditor->reload();
-        UserPrompts::instance().message(this, tr("finished!"));
+        // "finished!" only when the list is really empty.
+        if (!error.isEmpty())
+            ShowDefaultErrorReport(this, tr("The candidates were not deleted: %1").arg(error));
+        else
+            UserPrompts::instance().message(this, tr("finished!"));
     });
 }
 
@@ -196,10 +272,20 @@ void WordPage::loadCandidates() {
             return;
         }
         WaitCursor wait;
-        const QStringList entries = ReadCandidateFile(path);
-        const QString report = addCandidates(entries, tr("Success!"));
+        CandidateFileFeed feed(path);
+        bool refused = false;
+        const ImportCounts counts = addCandidates(feed, [&] {
+            wait.restore();
+            refused = !acceptBadUtf8(path, feed.report());
+            return !refused;
+        });
         wait.restore();
-        UserPrompts::instance().message(this, report);
+        if (refused)
+            UserPrompts::instance().message(this, tr("No candidates were added."));
+        else
+            UserPrompts::instance().message(this, counts.cancelled
+                                                      ? tr("Cancelled: no candidates were added.")
+                                                      : importReport(tr("Success!"), counts));
     });
 }
 

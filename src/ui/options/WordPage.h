@@ -2,8 +2,13 @@
 // The "Word Options" page: the candidates of word mode. Numbered entries can
 // be generated, the list emptied or loaded from a file, and rows edited one by
 // one; every change goes to the database at once, not on Apply.
+#include "core/data/CandidateStore.h"
+#include "formats/CandidateFiles.h"
+
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -31,9 +36,15 @@ private:
     void emptyCandidates();
     void loadCandidates();
     void chooseCandidateFile();
-    // Adds the candidates and lists them; what the operator is told: `success`,
-    // or how many were added before a cancel.
-    QString addCandidates(const QStringList& entries, const QString& success);
+    // Adds the feed's entries, all or none, behind a progress window whose
+    // Cancel works while the file is read and while the rows go in; asks
+    // whether to keep duplicates; lists the candidates. `accept`, when given,
+    // may still refuse the whole load before it is committed.
+    ImportCounts addCandidates(CandidateFeed& feed, const std::function<bool()>& accept = {});
+    // Whether to add a file with lines that are not UTF-8 (the operator says).
+    bool acceptBadUtf8(const QString& path, const CandidateReadReport& report);
+    // What the operator is told after a load or a generation.
+    QString importReport(const QString& success, const ImportCounts& counts) const;
 
     QLineEdit* m_prefixEdit;
     QSpinBox* m_firstNumberBox;
