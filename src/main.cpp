@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
     Database database;
     if (!database.isUsable())
         UserPrompts::instance().message(nullptr, database.openFailureText());
+    else
+        form.checkDatabase(&database);
     // Maximized even where no window manager does it (a projector's kiosk session).
     if (const QScreen* screen = form.screen())
         form.setGeometry(screen->availableGeometry());

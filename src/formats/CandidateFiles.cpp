@@ -641,7 +641,7 @@ constexpr zip_uint64_t RatioCheckedFrom = 4ull * 1024 * 1024;
 class ZipPartDevice : public QIODevice {
 public:
     ZipPartDevice(zip_file_t* file, zip_uint64_t size) : m_file(file), m_size(size) {
-        open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~ZipPartDevice() override { zip_fclose(m_file); }
     bool isSequential() const override { return true; }
@@ -766,40 +766,431 @@ QString resolvePart(const ZipArchive& zip, const QString& base, const QString& t
     return parts.join(QLatin1Char('/'));
 }
 
-// Reads an element's text runs (<t>), leaving out phonetic guides (<rPh>); the
-// reader is on the start of the element and ends on its end.
-QString collectText(QXmlStreamReader& xml) {
-    QString text;
-    int phonetic = 0;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            if (xml.name() == QLatin1String("rPh"))
-                ++phonetic;
-            else if (xml.name() == QLatin1String("t") && phonetic == 0) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                --depth;
+// A streaming scanner for the sheet and shared-strings XML, over the inflated
+// bytes as they come: QXmlStreamReader costs thirty times the reading of a text
+// file here. It reads the XML a workbook holds (elements, attributes in either
+// quotes, the predefined entities, character references, CDATA, comments,
+// processing instructions), checks that tags nest, and stops with an error on
+// anything else.
+class PartScanner {
+public:
+    enum Event { Start, End, Text, Done };
+
+    PartScanner(ZipPartDevice& part, const ZipArchive& zip, const QString& partName,
+                EntryEmitter& emitter)
+        : m_part(part), m_zip(zip), m_partName(partName), m_emitter(emitter) {}
+
+    Event next() {
+        if (m_pendingEnd) {
+            m_pendingEnd = false;
+            return End;
+        }
+        for (;;) {
+            if (m_pos >= m_buf.size() && !refill())
+                return finish();
+            const char* data = m_buf.constData();
+            const qsizetype end = m_buf.size();
+            if (data[m_pos] != '<') {
+                const auto* lt = static_cast<const char*>(memchr(data + m_pos, '<', end - m_pos));
+                qsizetype stop = lt ? lt - data : end;
+                if (!lt && !m_eof) {
+                    // Keeps an entity cut by the chunk's end for the next round.
+                    const qsizetype amp =
+                        QByteArrayView(data + m_pos, end - m_pos).lastIndexOf('&');
+                    if (amp >= 0 &&
+                        QByteArrayView(data + m_pos + amp, end - m_pos - amp).indexOf(';') < 0)
+                        stop = m_pos + amp;
+                    if (stop == m_pos) {
+                        if (end - m_pos > MaxEntityBytes)
+                            broken(tr("an entity has no end"));
+                        if (!refill())
+                            return finish();
+                        continue;
+                    }
+                }
+                m_text = QByteArrayView(data + m_pos, stop - m_pos);
+                m_textIsRaw = false;
+                m_pos = stop;
+                if (m_depth == 0 && !isBlank(m_text))
+                    broken(tr("text outside the root element"));
+                return Text;
             }
-        } else if (xml.isEndElement()) {
-            --depth;
-            if (xml.name() == QLatin1String("rPh"))
-                --phonetic;
+            const Markup got = markup();
+            if (got == Markup::NeedMore) {
+                if (m_buf.size() - m_pos > MaxMarkupBytes)
+                    broken(tr("a tag is longer than %1 MB").arg(MaxMarkupBytes / (1024 * 1024)));
+                if (!refill())
+                    broken(tr("the part ends inside a tag"));
+                continue;
+            }
+            if (got != Markup::Skipped)
+                return got == Markup::StartTag ? Start : got == Markup::EndTag ? End : Text;
         }
     }
-    return text;
+
+    // The local name of the element just started or ended: "c" for <x:c>.
+    QByteArrayView name() const { return m_name; }
+
+    // The value of an attribute of the element just started, entities resolved.
+    bool attribute(QByteArrayView qualifiedName, QByteArray& value) const {
+        for (const Attribute& a : m_attributes) {
+            if (QByteArrayView(m_buf.constData() + a.name, a.nameSize) == qualifiedName) {
+                value.clear();
+                appendDecoded(QByteArrayView(m_buf.constData() + a.value, a.valueSize), value);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Appends the text just read, entities resolved.
+    void appendText(QByteArray& out) const {
+        if (m_textIsRaw)
+            out.append(m_text);
+        else
+            appendDecoded(m_text, out);
+    }
+
+    qint64 inflated() const { return m_part.inflated(); }
+
+    // Text of a cell or a string as a QString; bytes that are not UTF-8 or
+    // not allowed in XML make the part broken, as the general reader had it.
+    QString toText(const QByteArray& bytes) const {
+        bool ascii = true;
+        for (const char c : bytes) {
+            const auto u = static_cast<uchar>(c);
+            if (u >= 0x80)
+                ascii = false;
+            else if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+                broken(tr("a character that XML does not allow"));
+        }
+        if (ascii)
+            return QString::fromLatin1(bytes);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            broken(tr("text that is not UTF-8"));
+        return text;
+    }
+
+    [[noreturn]] void broken(const QString& what) const {
+        m_zip.fail(tr("%1 is not well-formed XML near byte %L2: %3")
+                       .arg(m_partName)
+                       .arg(m_part.inflated() - (m_buf.size() - m_pos))
+                       .arg(what));
+    }
+
+private:
+    enum class Markup { StartTag, EndTag, Cdata, Skipped, NeedMore };
+    struct Attribute {
+        qsizetype name, nameSize, value, valueSize;
+    };
+    static constexpr qsizetype Chunk = 128 * 1024;
+    static constexpr qsizetype MaxMarkupBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype MaxEntityBytes = 16;
+    static constexpr int MaxDepth = 256;
+
+    static QString tr(const char* text) {
+        return QCoreApplication::translate("CandidateFiles", text);
+    }
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool isBlank(QByteArrayView v) { return std::all_of(v.begin(), v.end(), isSpace); }
+    static bool endsName(char c) { return isSpace(c) || c == '>' || c == '/' || c == '='; }
+
+    // Drops what is read and appends the next inflated chunk; false at the end.
+    bool refill() {
+        if (m_eof)
+            return false;
+        m_emitter.checkCancel();
+        m_buf.remove(0, m_pos);
+        m_pos = 0;
+        const qsizetype kept = m_buf.size();
+        m_buf.resize(kept + Chunk);
+        const qint64 got = m_part.read(m_buf.data() + kept, Chunk);
+        if (got < 0)
+            m_zip.fail(m_part.errorString());
+        m_buf.resize(kept + got);
+        if (got == 0)
+            m_eof = true;
+        if (!m_started) {
+            m_started = true;
+            if (m_buf.startsWith("\xEF\xBB\xBF"))
+                m_pos = 3;
+        }
+        return m_pos < m_buf.size();
+    }
+
+    Event finish() {
+        if (m_depth > 0 || !m_sawRoot)
+            broken(tr("the part ends before its last element is closed"));
+        return Done;
+    }
+
+    // One construct from '<' at m_pos, whole in the buffer or NeedMore.
+    Markup markup() {
+        const char* d = m_buf.constData();
+        const qsizetype end = m_buf.size();
+        qsizetype i = m_pos + 1;
+        if (i >= end)
+            return Markup::NeedMore;
+        if (d[i] == '?' || d[i] == '!') {
+            QByteArrayView rest(d + i, end - i);
+            QByteArrayView close;
+            bool cdata = false;
+            if (d[i] == '?') {
+                close = "?>";
+            } else if (rest.size() < 8 && !m_eof) {
+                return Markup::NeedMore;
+            } else if (rest.startsWith("!--")) {
+                close = "-->";
+            } else if (rest.startsWith("![CDATA[")) {
+                close = "]]>";
+                cdata = true;
+            } else {
+                broken(tr("a document type or other declaration, which a workbook does not have"));
+            }
+            const qsizetype from = cdata ? 8 : close.size() - 1;
+            const qsizetype at = rest.indexOf(close, from);
+            if (at < 0)
+                return Markup::NeedMore;
+            if (cdata) {
+                if (m_depth == 0)
+                    broken(tr("text outside the root element"));
+                m_text = rest.sliced(8, at - 8);
+                m_textIsRaw = true;
+            }
+            m_pos = i + at + close.size();
+            return cdata ? Markup::Cdata : Markup::Skipped;
+        }
+        const bool closing = d[i] == '/';
+        if (closing)
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < end && !endsName(d[i]) && d[i] != '<' && d[i] != '"' && d[i] != '\'')
+            ++i;
+        if (i >= end)
+            return Markup::NeedMore;
+        if (i == nameStart)
+            broken(tr("a tag without a name"));
+        const QByteArrayView qname(d + nameStart, i - nameStart);
+        m_attributes.clear();
+        bool selfClosing = false;
+        for (;;) {
+            const qsizetype before = i;
+            while (i < end && isSpace(d[i]))
+                ++i;
+            if (i >= end)
+                return Markup::NeedMore;
+            if (d[i] == '>') {
+                ++i;
+                break;
+            }
+            if (d[i] == '/' && !closing) {
+                if (i + 1 >= end)
+                    return Markup::NeedMore;
+                if (d[i + 1] != '>')
+                    broken(tr("a '/' inside a tag"));
+                selfClosing = true;
+                i += 2;
+                break;
+            }
+            if (closing || i == before)
+                broken(tr("a malformed tag"));
+            const qsizetype attrName = i;
+            while (i < end && !endsName(d[i]) && d[i] != '<' && d[i] != '"' && d[i] != '\'')
+                ++i;
+            const qsizetype attrNameSize = i - attrName;
+            while (i < end && isSpace(d[i]))
+                ++i;
+            if (i >= end)
+                return Markup::NeedMore;
+            if (attrNameSize == 0 || d[i] != '=')
+                broken(tr("an attribute without a value"));
+            ++i;
+            while (i < end && isSpace(d[i]))
+                ++i;
+            if (i >= end)
+                return Markup::NeedMore;
+            const char quote = d[i];
+            if (quote != '"' && quote != '\'')
+                broken(tr("an attribute value without quotes"));
+            const auto* q = static_cast<const char*>(memchr(d + i + 1, quote, end - i - 1));
+            if (!q)
+                return Markup::NeedMore;
+            const qsizetype valueStart = i + 1;
+            const qsizetype valueSize = q - d - valueStart;
+            if (QByteArrayView(d + valueStart, valueSize).contains('<'))
+                broken(tr("a '<' inside an attribute value"));
+            m_attributes.push_back({attrName, attrNameSize, valueStart, valueSize});
+            i = valueStart + valueSize + 1;
+        }
+        m_pos = i;
+        const qsizetype colon = qname.lastIndexOf(':');
+        if (closing) {
+            if (m_depth == 0 || QByteArrayView(m_names).sliced(m_starts.back()) != qname)
+                broken(tr("an end tag that does not match its start tag"));
+            m_names.resize(m_starts.back());
+            m_starts.pop_back();
+            --m_depth;
+        } else {
+            if (m_depth == 0 && m_sawRoot)
+                broken(tr("a second root element"));
+            if (m_depth >= MaxDepth)
+                broken(tr("elements nested more than %1 deep").arg(MaxDepth));
+            m_sawRoot = true;
+            if (selfClosing) {
+                m_pendingEnd = true;
+            } else {
+                m_starts.push_back(m_names.size());
+                m_names.append(qname);
+                ++m_depth;
+            }
+        }
+        m_name = colon < 0 ? qname : qname.sliced(colon + 1);
+        return closing ? Markup::EndTag : Markup::StartTag;
+    }
+
+    // Resolves the five predefined entities and character references.
+    void appendDecoded(QByteArrayView raw, QByteArray& out) const {
+        for (;;) {
+            const qsizetype amp = raw.indexOf('&');
+            if (amp < 0) {
+                out.append(raw);
+                return;
+            }
+            out.append(raw.first(amp));
+            raw = raw.sliced(amp + 1);
+            const qsizetype semi = raw.first(std::min(raw.size(), MaxEntityBytes)).indexOf(';');
+            if (semi <= 0)
+                broken(tr("an '&' that starts no entity"));
+            const QByteArrayView entity = raw.first(semi);
+            raw = raw.sliced(semi + 1);
+            if (entity == "lt")
+                out.append('<');
+            else if (entity == "gt")
+                out.append('>');
+            else if (entity == "amp")
+                out.append('&');
+            else if (entity == "quot")
+                out.append('"');
+            else if (entity == "apos")
+                out.append('\'');
+            else if (entity.startsWith('#'))
+                appendCharacter(entity.sliced(1), out);
+            else
+                broken(tr("an entity that XML does not define"));
+        }
+    }
+
+    void appendCharacter(QByteArrayView digits, QByteArray& out) const {
+        const bool hex = digits.startsWith('x');
+        if (hex)
+            digits = digits.sliced(1);
+        char32_t code = 0;
+        for (const char c : digits) {
+            int v = -1;
+            if (c >= '0' && c <= '9')
+                v = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                v = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                v = c - 'A' + 10;
+            if (v < 0 || code > 0x10FFFF)
+                broken(tr("a malformed character reference"));
+            code = code * (hex ? 16 : 10) + char32_t(v);
+        }
+        const bool allowed =
+            code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (digits.isEmpty() || !allowed)
+            broken(tr("a character reference to a character XML does not allow"));
+        out.append(QString::fromUcs4(&code, 1).toUtf8());
+    }
+
+    ZipPartDevice& m_part;
+    const ZipArchive& m_zip;
+    QString m_partName;
+    EntryEmitter& m_emitter;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    bool m_eof = false;
+    bool m_started = false;
+    bool m_sawRoot = false;
+    bool m_pendingEnd = false;
+    int m_depth = 0;
+    // Names of the open elements, one after the other.
+    QByteArray m_names;
+    std::vector<qsizetype> m_starts;
+    std::vector<Attribute> m_attributes;
+    QByteArrayView m_name;
+    QByteArrayView m_text;
+    bool m_textIsRaw = false;
+};
+
+// Gathers the text runs (<t>) of an <si> or <is>, leaving out phonetic guides
+// (<rPh>); called on the element's start, returns after its end.
+void collectText(PartScanner& xml, QByteArray& out) {
+    out.clear();
+    int depth = 1;
+    int phonetic = 0;
+    int inRun = 0; // depth inside a <t>, whose whole text counts
+    while (depth > 0) {
+        switch (xml.next()) {
+        case PartScanner::Start:
+            ++depth;
+            if (inRun > 0)
+                ++inRun;
+            else if (xml.name() == "rPh")
+                ++phonetic;
+            else if (xml.name() == "t" && phonetic == 0)
+                inRun = 1;
+            break;
+        case PartScanner::End:
+            --depth;
+            if (inRun > 0)
+                --inRun;
+            else if (xml.name() == "rPh")
+                --phonetic;
+            break;
+        case PartScanner::Text:
+            if (inRun > 0)
+                xml.appendText(out);
+            break;
+        case PartScanner::Done:
+            return;
+        }
+    }
+}
+
+// All the text inside an element (<v>); called on its start, returns after its end.
+void elementText(PartScanner& xml, QByteArray& out) {
+    out.clear();
+    for (int depth = 1; depth > 0;) {
+        switch (xml.next()) {
+        case PartScanner::Start:
+            ++depth;
+            break;
+        case PartScanner::End:
+            --depth;
+            break;
+        case PartScanner::Text:
+            xml.appendText(out);
+            break;
+        case PartScanner::Done:
+            return;
+        }
+    }
 }
 
 // Column index of a cell reference such as "AB12" (0 for "A").
-int columnOf(QStringView ref) {
+int columnOf(QByteArrayView ref) {
     int col = 0;
     int letters = 0;
-    for (QChar c : ref) {
-        const char16_t u = c.toUpper().unicode();
-        if (u < u'A' || u > u'Z')
+    for (const char c : ref) {
+        const char u = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        if (u < 'A' || u > 'Z')
             break;
-        col = col * 26 + (u - u'A' + 1);
+        col = col * 26 + (u - 'A' + 1);
         if (++letters > 3)
             return -1;
     }
@@ -874,23 +1265,22 @@ void readXlsx(const QString& path, EntryEmitter& emitter) {
     const qint64 total = stringsSize + qint64(zip.sizeOf(sheetPart));
 
     SharedStrings shared;
+    QByteArray text;
     if (haveStrings) {
         const auto part = zip.open(stringsPart);
-        QXmlStreamReader xml(part.get());
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement &&
-                xml.name() == QLatin1String("si")) {
-                if (shared.size() >= MaxEntries)
-                    tooManyEntries(path);
-                shared.append(collectText(xml));
-                if (shared.size() % 8192 == 0) {
-                    emitter.setProgress(part->inflated(), total);
-                    emitter.flush();
-                }
+        PartScanner xml(*part, zip, stringsPart, emitter);
+        for (PartScanner::Event e; (e = xml.next()) != PartScanner::Done;) {
+            if (e != PartScanner::Start || xml.name() != "si")
+                continue;
+            if (shared.size() >= MaxEntries)
+                tooManyEntries(path);
+            collectText(xml, text);
+            shared.append(xml.toText(text));
+            if (shared.size() % 8192 == 0) {
+                emitter.setProgress(part->inflated(), total);
+                emitter.flush();
             }
         }
-        if (xml.hasError())
-            zip.failXml(xml, *part);
     }
 
     // Only the name column is kept, so a cell in column XFD cannot make every
@@ -899,17 +1289,20 @@ void readXlsx(const QString& path, EntryEmitter& emitter) {
     QString rowEntry;
     int nameColumn = -1;
     const auto part = zip.open(sheetPart);
-    QXmlStreamReader xml(part.get());
+    PartScanner xml(*part, zip, sheetPart, emitter);
     bool inRow = false;
     int nextColumn = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("row")) {
+    QByteArray ref;
+    QByteArray type;
+    QByteArray value;
+    QByteArray inlineText;
+    for (PartScanner::Event e; (e = xml.next()) != PartScanner::Done;) {
+        if (e == PartScanner::Start && xml.name() == "row") {
             firstRow.clear();
             rowEntry.clear();
             inRow = true;
             nextColumn = 0;
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("row")) {
+        } else if (e == PartScanner::End && xml.name() == "row") {
             inRow = false;
             if (nameColumn < 0) {
                 if (std::all_of(firstRow.cbegin(), firstRow.cend(),
@@ -923,30 +1316,31 @@ void readXlsx(const QString& path, EntryEmitter& emitter) {
             }
             emitter.setProgress(stringsSize + part->inflated(), total);
             emitter.add(oneLine(std::move(rowEntry)));
-        } else if (inRow && xml.isStartElement() && xml.name() == QLatin1String("c")) {
-            const auto attrs = xml.attributes();
-            int col = columnOf(attrs.value(QLatin1String("r")));
+        } else if (inRow && e == PartScanner::Start && xml.name() == "c") {
+            int col = xml.attribute("r", ref) ? columnOf(ref) : -1;
             if (col < 0)
                 col = nextColumn;
             nextColumn = col + 1;
-            const QStringView type = attrs.value(QLatin1String("t"));
-            QString value;
+            if (!xml.attribute("t", type))
+                type.clear();
+            value.clear();
+            inlineText.clear();
             bool haveValue = false;
-            QString inlineText;
-            int depth = 1;
-            while (depth > 0 && !xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement()) {
-                    if (xml.name() == QLatin1String("v")) {
-                        value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            for (int depth = 1; depth > 0;) {
+                const PartScanner::Event inner = xml.next();
+                if (inner == PartScanner::Start) {
+                    if (xml.name() == "v") {
+                        elementText(xml, value);
                         haveValue = true;
-                    } else if (xml.name() == QLatin1String("is")) {
-                        inlineText = collectText(xml);
+                    } else if (xml.name() == "is") {
+                        collectText(xml, inlineText);
                     } else {
                         ++depth;
                     }
-                } else if (xml.isEndElement()) {
+                } else if (inner == PartScanner::End) {
                     --depth;
+                } else if (inner == PartScanner::Done) {
+                    break;
                 }
             }
             if (col >= MaxColumns)
@@ -956,7 +1350,7 @@ void readXlsx(const QString& path, EntryEmitter& emitter) {
             if (nameColumn >= 0 && col != nameColumn)
                 continue;
             QString cell;
-            if (type == QLatin1String("s")) {
+            if (type == "s") {
                 bool ok = false;
                 const qsizetype index = value.trimmed().toLongLong(&ok);
                 if (haveValue && (!ok || index < 0 || index >= shared.size()))
@@ -964,18 +1358,16 @@ void readXlsx(const QString& path, EntryEmitter& emitter) {
                                                          "a cell names a missing shared string"));
                 if (haveValue)
                     cell = shared.at(index);
-            } else if (type == QLatin1String("inlineStr")) {
-                cell = inlineText;
-            } else if (type == QLatin1String("b")) {
-                cell = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE")
-                                                             : QStringLiteral("FALSE");
-            } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
-                       type == QLatin1String("d")) {
-                cell = value;
+            } else if (type == "inlineStr") {
+                cell = xml.toText(inlineText);
+            } else if (type == "b") {
+                cell = value.trimmed() == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else if (type == "str" || type == "e" || type == "d") {
+                cell = xml.toText(value);
             } else if (haveValue) {
                 bool ok = false;
                 const double d = value.trimmed().toDouble(&ok);
-                cell = ok ? numberText(d) : value;
+                cell = ok ? numberText(d) : xml.toText(value);
             }
             if (nameColumn < 0)
                 firstRow[col] = cell;
@@ -983,8 +1375,6 @@ void readXlsx(const QString& path, EntryEmitter& emitter) {
                 rowEntry = cell;
         }
     }
-    if (xml.hasError())
-        zip.failXml(xml, *part);
     emitter.setProgress(total, total);
 }
 

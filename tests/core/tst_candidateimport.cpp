@@ -123,17 +123,19 @@ private slots:
 
     // Cancel while the file is still being read (a workbook's shared strings
     // come before any row) and while rows go in: the table is as it was, and
-    // the reader stops instead of reading on to the end.
+    // the reader stops instead of reading on to the end. The workbook is long
+    // enough that its shared strings take many progress intervals to read.
     void cancelLeavesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("whileReading");
-        QTest::newRow("during the read") << u("cancel.xlsx") << true;
-        QTest::newRow("during the insert") << u("cancel.txt") << false;
+        QTest::addColumn<int>("count");
+        QTest::newRow("during the read") << u("cancel.xlsx") << true << 1000000;
+        QTest::newRow("during the insert") << u("cancel.txt") << false << 200000;
     }
     void cancelLeavesNothing() {
         QFETCH(QString, name);
         QFETCH(bool, whileReading);
-        constexpr int count = 200000;
+        QFETCH(int, count);
         writeList(path(name), count);
         CandidateFileFeed feed(path(name), 1000, 2);
         qint64 insertedAtCancel = -1;

@@ -6,6 +6,7 @@
 #include "core/data/PhotoWinnerStore.h"
 #include "core/data/PrizeClassStore.h"
 #include "formats/Errors.h"
+#include "support/DatabaseFaults.h"
 #include "support/TempProgram.h"
 #include "support/TestSql.h"
 
@@ -31,6 +32,7 @@ private slots:
     void winnerSurvivesAKilledProcess();
     void olderDatabaseOpensAndIsMigrated();
     void everyCommittedChangeIsSignalled();
+    void damagedFileIsFoundByTheQuickCheck();
 };
 
 void TestDatabase::freshInstallHasSchemaAndDefaults() {
@@ -211,6 +213,33 @@ void TestDatabase::winnerSurvivesAKilledProcess() {
     QCOMPARE(program.count(QStringLiteral("select count(*) from prize where name=?"),
                            {QStringLiteral("Kill Me.jpg")}),
              1);
+}
+
+void TestDatabase::damagedFileIsFoundByTheQuickCheck() {
+    TempProgram program;
+    Database* db = program.openDatabase();
+    const QString file = db->filePath();
+    program.sql(QStringLiteral("begin"));
+    for (int i = 0; i < 2000; ++i)
+        program.sql(TestSql::InsertWord, {QStringLiteral("Guest %1").arg(i)});
+    program.sql(QStringLiteral("commit"));
+    QCOMPARE(Database::quickCheck(file), QString());
+    program.closeDatabase();
+    QVERIFY(DamageTable(file, QStringLiteral("wz")));
+
+    // The file still opens, so only the check tells: in the background, by a signal.
+    db = program.openDatabase();
+    QVERIFY(db->isUsable());
+    QSignalSpy damaged(db, &Database::damaged);
+    db->startQuickCheck();
+    QVERIFY(damaged.wait(20000));
+    const QString findings = damaged.first().first().toString();
+    QVERIFY(!findings.isEmpty());
+    QCOMPARE(Database::quickCheck(file), findings);
+    const QString text = db->damagedText(findings);
+    QVERIFY2(text.contains(QStringLiteral("is damaged")), qPrintable(text));
+    QVERIFY2(text.contains(findings), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("restore a backup copy of db.sqlite")), qPrintable(text));
 }
 
 // A helper mode of this test program: record one winner, say so, then hang until killed.

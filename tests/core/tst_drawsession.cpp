@@ -6,6 +6,7 @@
 #include "core/media/SoundPlayer.h"
 #include "core/settings/ProgramSettings.h"
 #include "formats/Errors.h"
+#include "support/DatabaseFaults.h"
 #include "support/SoundFixtures.h"
 #include "support/TempProgram.h"
 #include "support/TestSql.h"
@@ -24,6 +25,8 @@ const QString cls = QStringLiteral("First Prize");
 const QString armedPrompt = QStringLiteral("After Set Lottery Class,Press Space Bar");
 const QString rollingPrompt = QStringLiteral("Press Space Bar to Draw");
 const QString stoppedPrompt = QStringLiteral("Press Enter Key to Begin Next");
+const QString savingPrompt = QStringLiteral("Saving...");
+const QString notRecordedPrompt = QStringLiteral("Not recorded - Press Enter Key to Begin Next");
 
 // prize.ini lines for a photo event on the folder; music files are taken from the program folder.
 QStringList photoIni(const QString& folder, bool showWinner = false,
@@ -87,6 +90,15 @@ struct Rig {
     void ticks(int n) {
         for (int i = 0; i < n; ++i)
             session.step();
+    }
+    // Space, as the program does it; a stop is recorded on the save thread, and
+    // the test goes on once it is recorded or given up.
+    // The real roll timer is slowed so that it never slips a step in meanwhile.
+    void startOrStop() {
+        session.startOrStop();
+        if (session.rollTimer()->isActive())
+            session.rollTimer()->setInterval(10 * 60 * 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!session.isSaving(), 20000);
     }
     // The paths of the photos shown from emission `from` on.
     QStringList shownFrom(qsizetype from) const {
@@ -185,7 +197,7 @@ void TestDrawSession::photoDraw() {
     QCOMPARE(r.armedSpy.size(), 1);
     QCOMPARE(r.armedSpy.last().at(0).toBool(), true);
     QCOMPARE(static_cast<int>(r.session.rollOrder().size()), photos);
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(r.session.isRolling());
     QCOMPARE(r.session.state(), DrawSession::State::Rolling);
     QCOMPARE(last(r.prompts), rollingPrompt);
@@ -203,7 +215,7 @@ void TestDrawSession::photoDraw() {
         QVERIFY(r.shown.isEmpty());
     }
     const QString rolled = r.session.currentPhoto();
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(!r.session.isArmed());
     QCOMPARE(last(r.prompts), stoppedPrompt);
     const QString expected = (presetIndex >= 0 && presetIndex >= wonBefore) ? preset : rolled;
@@ -275,7 +287,7 @@ void TestDrawSession::wordDraw() {
     QCOMPARE(r.armedSpy.size(), 1);
     QCOMPARE(r.armedSpy.last().at(0).toBool(), false);
     r.session.setWordCount(N);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(last(r.prompts), rollingPrompt);
     r.ticks(2);
     QStringList shown = r.session.lines();
@@ -287,7 +299,7 @@ void TestDrawSession::wordDraw() {
         QCOMPARE(r.program.count(
                      QStringLiteral("select count(*) from wz where wz=? and prize is null"), {w}),
                  1);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(last(r.prompts), stoppedPrompt);
     shown = r.session.lines();
     QCOMPARE(shown.size(), expectedLines);
@@ -325,9 +337,9 @@ void TestDrawSession::winnersNeverRepeatUntilReset() {
     QSet<QString> winners;
     for (int draw = 0; draw < 4; ++draw) {
         r.session.arm();
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(5);
-        r.session.startOrStop();
+        r.startOrStop();
         const QString current = r.session.currentPhoto();
         QVERIFY(!current.isEmpty());
         QVERIFY2(!winners.contains(current), qPrintable(current));
@@ -337,12 +349,12 @@ void TestDrawSession::winnersNeverRepeatUntilReset() {
     QCOMPARE(winners.size(), 4);
     // A fifth draw has nothing left: nothing is shown and nothing recorded.
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     const qsizetype shownBefore = r.shown.size();
     r.ticks(3);
     QVERIFY(r.session.currentPhoto().isEmpty());
     QCOMPARE(r.shown.size(), shownBefore);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 4);
     r.session.resetWinners();
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 0);
@@ -352,7 +364,7 @@ void TestDrawSession::winnersNeverRepeatUntilReset() {
     QVERIFY(r.session.isRolling());
     QCOMPARE(r.session.state(), DrawSession::State::Rolling);
     r.ticks(1);
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(winners.contains(r.session.currentPhoto()));
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 1);
 }
@@ -362,7 +374,7 @@ void TestDrawSession::stateTableOddTransitions() {
     r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(6));
     r.start(photoIni(r.program.path(QStringLiteral("photos"))));
     // Space before any Enter does nothing.
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(!r.session.isArmed());
     QVERIFY(!r.session.isRolling());
     QCOMPARE(r.session.state(), DrawSession::State::Idle);
@@ -378,8 +390,8 @@ void TestDrawSession::stateTableOddTransitions() {
     QCOMPARE(r.prompts.size(), promptsAfterArming);
     QCOMPARE(r.session.state(), DrawSession::State::Armed);
     // Two quick spaces: stopped before the first step showed anything; nothing recorded.
-    r.session.startOrStop();
-    r.session.startOrStop();
+    r.startOrStop();
+    r.startOrStop();
     QVERIFY(!r.session.isArmed());
     QCOMPARE(r.session.state(), DrawSession::State::Stopping);
     QVERIFY(r.session.currentPhoto().isEmpty());
@@ -387,7 +399,7 @@ void TestDrawSession::stateTableOddTransitions() {
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 0);
     // A second space after the stop does nothing.
     const qsizetype promptsAfterStop = r.prompts.size();
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(!r.session.isArmed());
     QCOMPARE(r.session.state(), DrawSession::State::Stopping);
     QCOMPARE(r.prompts.size(), promptsAfterStop);
@@ -408,12 +420,12 @@ void TestDrawSession::enterAfterStopRollsAtOnceWithoutMusic() {
                      QStringLiteral("win.wav")));
     SoundPlayer* player = r.session.player();
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     // The roll music loops while the roll runs.
     QVERIFY(player->isLooping());
     QCOMPARE(QFileInfo(player->currentFile()).fileName(), QStringLiteral("roll.wav"));
     r.ticks(1);
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(r.session.isRolling()); // stopping: the next step switches it off
     QVERIFY(!player->isLooping());
     QCOMPARE(QFileInfo(player->currentFile()).fileName(), QStringLiteral("win.wav"));
@@ -432,7 +444,7 @@ void TestDrawSession::enterAfterStopRollsAtOnceWithoutMusic() {
     QCOMPARE(r.shown.size(), shownBefore + 1);
     const QString second = r.session.currentPhoto();
     QCOMPARE(last(r.shown), second);
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(!r.session.isArmed());
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 2);
     QCOMPARE(r.program.count(TestSql::CountPhotoWins, {second}), 1);
@@ -456,7 +468,7 @@ void TestDrawSession::photoStepSkipsWonMissingAndBrokenPhotos() {
     }
     const QSet<QString> good{paths.at(27), paths.at(28), paths.at(29)};
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     for (int t = 0; t < 60; ++t) {
         r.ticks(1);
         QVERIFY(r.session.rollCursor() >= 0 && r.session.rollCursor() < 30);
@@ -466,7 +478,7 @@ void TestDrawSession::photoStepSkipsWonMissingAndBrokenPhotos() {
     QVERIFY(!r.shown.isEmpty());
     for (const QString& p : r.shownFrom(0))
         QVERIFY2(good.contains(p), qPrintable(p));
-    r.session.startOrStop();
+    r.startOrStop();
     QVERIFY(good.contains(r.session.currentPhoto()));
     QCOMPARE(r.program.count(TestSql::CountPhotoWins, {r.session.currentPhoto()}), 1);
 }
@@ -477,9 +489,9 @@ void TestDrawSession::everyPhotoWonShowsNothingAndRecordsNothing() {
     r.start(photoIni(r.program.path(QStringLiteral("photos"))));
     // The last draw's winner is still on screen and in the session.
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
-    r.session.startOrStop();
+    r.startOrStop();
     const QString winner = r.session.currentPhoto();
     QVERIFY(!winner.isEmpty());
     for (const QString& p : paths)
@@ -493,11 +505,11 @@ void TestDrawSession::everyPhotoWonShowsNothingAndRecordsNothing() {
     QVERIFY(r.session.currentPhoto().isEmpty());
     QCOMPARE(r.session.state(), DrawSession::State::Rolling);
     const qsizetype shownBefore = r.shown.size();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(5);
     QCOMPARE(r.shown.size(), shownBefore);
     QVERIFY(r.session.isRolling());
-    r.session.startOrStop();
+    r.startOrStop();
     // Nothing new was shown, so nothing is recorded: the old winner is not recorded twice.
     QCOMPARE(r.recorded.size(), 1);
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 3);
@@ -515,17 +527,17 @@ void TestDrawSession::photoPathWithQuote() {
                                                    {QStringLiteral("Dan O'Neil.jpg")});
     r.start(photoIni(r.program.path(QStringLiteral("O'Brien's photos"))));
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     QCOMPARE(r.session.currentPhoto(), paths.at(0));
     QCOMPARE(last(r.captions), QStringLiteral("Dan O'Neil.jpg 0"));
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.program.sql(QStringLiteral("select name from prize")).toString(),
              QStringLiteral("Dan O'Neil.jpg"));
     QCOMPARE(r.program.sql(QStringLiteral("select filename from prize")).toString(), paths.at(0));
     // It has won now: the next draw does not show it.
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     const qsizetype shownBefore = r.shown.size();
     r.ticks(2);
     QVERIFY(r.session.currentPhoto().isEmpty());
@@ -542,14 +554,14 @@ void TestDrawSession::oneStopMarksOneOfSameNamedRows() {
     QList<qint64> won;
     for (int draw = 1; draw <= 3; ++draw) {
         r.session.arm();
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(1);
         QCOMPARE(r.session.lines().size(), 1);
         QCOMPARE(r.session.lineIds().size(), 1);
         const qint64 id = r.session.lineIds().at(0);
         QVERIFY(!won.contains(id));
         won << id;
-        r.session.startOrStop();
+        r.startOrStop();
         QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), draw);
         QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where id=? and prize=?"),
                                  {id, cls}),
@@ -569,7 +581,7 @@ void TestDrawSession::rowWonElsewhereFailsTheWholeDraw() {
         r.program.sql(TestSql::InsertWord, {QString::fromUtf8(w)});
     r.session.setWordCount(3);
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     QCOMPARE(r.session.lineIds().size(), 3);
     // Another program marks the middle line's row before the stop.
@@ -577,7 +589,7 @@ void TestDrawSession::rowWonElsewhereFailsTheWholeDraw() {
     const QString name = r.session.lines().at(1);
     r.program.sql(QStringLiteral("update wz set prize='Elsewhere' where id=?"), {taken});
     r.answers.enqueue(true);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.questions.size(), 2);
     for (const QString& q : std::as_const(r.questions)) {
         QVERIFY2(q.startsWith(QStringLiteral("Save Failure!\n")), qPrintable(q));
@@ -601,10 +613,10 @@ void TestDrawSession::blankLineIsNotInsertedAsACandidate() {
     r.start(wordIni());
     const qlonglong before = r.program.count(QStringLiteral("select count(*) from wz"));
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     // A blank line and an empty last line, as a display ending in a line break gives.
     r.session.showLines({QStringLiteral("Chen Wei"), QStringLiteral("  "), QString()});
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), before);
     QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), 1);
     QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Chen Wei")}), 1);
@@ -626,11 +638,11 @@ void TestDrawSession::wordPresetPositions() {
                   {QStringLiteral("Other Class"), QStringLiteral("Second Prize")});
     r.session.arm();
     r.session.setWordCount(3);
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     const QStringList rolled = r.session.lines();
     QCOMPARE(rolled.size(), 3);
-    r.session.startOrStop();
+    r.startOrStop();
     const QStringList shown = r.session.lines();
     QCOMPARE(shown.size(), 3);
     QCOMPARE(r.linesSpy.last().at(0).toStringList(), shown);
@@ -667,9 +679,9 @@ void TestDrawSession::presetAlsoRolledIsNotShownTwice() {
         r.session.arm();
         r.session.setWordCount(3);
         if (!r.session.isRolling())
-            r.session.startOrStop();
+            r.startOrStop();
         r.ticks(1);
-        r.session.startOrStop();
+        r.startOrStop();
         const QStringList shown = r.session.lines();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0), QStringLiteral("dee"));
@@ -687,10 +699,10 @@ void TestDrawSession::presetAlsoRolledIsNotShownTwice() {
     r.session.arm();
     r.session.setWordCount(2);
     if (!r.session.isRolling())
-        r.session.startOrStop();
+        r.startOrStop();
     r.ticks(1);
     r.session.showLines({QStringLiteral("Cy"), QStringLiteral("Dee")});
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.session.lines(), (QStringList{QStringLiteral("dee")}));
     QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), 1);
     QVERIFY(r.errors.isEmpty());
@@ -711,9 +723,9 @@ void TestDrawSession::photoPresetSkipsWonAndMissing() {
         r.program.sql(TestSql::InsertPhotoPreset, {c, cls});
     r.program.sql(TestSql::InsertPhotoPreset, {cheats.at(2), QStringLiteral("Second Prize")});
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.session.currentPhoto(), cheats.at(2));
     QCOMPARE(last(r.shown), cheats.at(2));
     QCOMPARE(last(r.captions), QStringLiteral("Star.jpg"));
@@ -725,11 +737,11 @@ void TestDrawSession::photoPresetSkipsWonAndMissing() {
     r.ticks(1);
     QVERIFY(!r.session.isRolling());
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     const QString rolled = r.session.currentPhoto();
     QVERIFY(!rolled.isEmpty());
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.session.currentPhoto(), rolled);
     QVERIFY(r.session.photos().contains(rolled));
     QCOMPARE(r.program.count(TestSql::CountPhotoWins, {rolled}), 1);
@@ -739,45 +751,52 @@ void TestDrawSession::failedSaveAsksTryAgainAndIsNotAnnounced() {
     Rig r;
     r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(3));
     r.start(photoIni(r.program.path(QStringLiteral("photos")), true));
+    r.session.setSaveTimeout(200);
+    const QString file = Database::instance()->filePath();
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     const QString name = QFileInfo(r.session.currentPhoto()).fileName();
-    r.program.sql(QStringLiteral("pragma query_only=1"));
+    auto lock = std::make_unique<DatabaseLock>(file);
     // The operator tries once more, then gives up: two questions, nothing recorded.
     r.answers.enqueue(true);
     r.answers.enqueue(false);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.questions.size(), 2);
     for (const QString& q : std::as_const(r.questions)) {
         QVERIFY2(q.startsWith(QStringLiteral("Save Failure!\n")), qPrintable(q));
         QVERIFY2(q.contains(name + QStringLiteral(" (First Prize) has not been recorded. Try "
                                                   "again?")),
                  qPrintable(q));
-        QVERIFY2(q.contains(QStringLiteral("readonly")), qPrintable(q));
+        QVERIFY2(q.contains(QStringLiteral("locked")), qPrintable(q));
+        QVERIFY2(q.contains(QStringLiteral("No: give up")), qPrintable(q));
     }
     QVERIFY(r.errors.isEmpty());
     QVERIFY(r.recorded.isEmpty());
     QVERIFY(r.announced.isEmpty());
-    QCOMPARE(last(r.prompts), stoppedPrompt);
-    r.program.sql(QStringLiteral("pragma query_only=0"));
+    QCOMPARE(last(r.prompts), notRecordedPrompt);
+    lock.reset();
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 0);
 
-    // Trying again once the store takes writes again records and announces the winner.
+    // Trying again once the lock is gone records and announces the winner.
     r.ticks(1);
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     const QString second = r.session.currentPhoto();
-    r.program.sql(QStringLiteral("pragma query_only=1"));
+    lock = std::make_unique<DatabaseLock>(file);
     QStringList asked;
     r.session.setRetryQuestion([&](const QString& message) {
         asked << message;
-        r.program.sql(QStringLiteral("pragma query_only=0"));
+        // The screen has not moved on while the question is up.
+        asked << last(r.prompts);
+        lock.reset();
         return true;
     });
-    r.session.startOrStop();
-    QCOMPARE(asked.size(), 1);
+    r.startOrStop();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(1), savingPrompt);
+    QCOMPARE(last(r.prompts), stoppedPrompt);
     QCOMPARE(r.program.count(TestSql::CountPhotoWins, {second}), 1);
     QCOMPARE(r.recorded.size(), 1);
     QCOMPARE(r.announced.size(), 1);
@@ -787,21 +806,22 @@ void TestDrawSession::failedSaveAsksTryAgainAndIsNotAnnounced() {
     r.ticks(1);
     r.session.setRetryQuestion({});
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
-    r.program.sql(QStringLiteral("pragma query_only=1"));
-    r.session.startOrStop();
-    r.program.sql(QStringLiteral("pragma query_only=0"));
+    lock = std::make_unique<DatabaseLock>(file);
+    r.startOrStop();
+    lock.reset();
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 1);
     QCOMPARE(r.recorded.size(), 1);
     QCOMPARE(r.announced.size(), 1);
+    QCOMPARE(last(r.prompts), notRecordedPrompt);
 }
 
 void TestDrawSession::brokenStoreShowsErrorAndRecordsNothing() {
     Rig r;
     r.start(wordIni());
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.program.sql(QStringLiteral("drop view wzd"));
     r.ticks(1);
     QCOMPARE(r.failures.size(), 1);
@@ -810,7 +830,7 @@ void TestDrawSession::brokenStoreShowsErrorAndRecordsNothing() {
     QVERIFY(r.session.lines().isEmpty());
     QVERIFY(r.session.isRolling());
     const qlonglong rows = r.program.count(QStringLiteral("select count(*) from wz"));
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), rows);
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where prize is not null")), 0);
     QCOMPARE(r.errors.size(), 1);
@@ -878,9 +898,9 @@ void TestDrawSession::resetKeepsEveryRealCandidate() {
         r.session.setPrizeClass(prizeClass);
         r.session.setWordCount(2);
         r.session.arm();
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(1);
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(1);
     }
     QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Person 007")}), 1);
@@ -936,9 +956,9 @@ void TestDrawSession::absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain() {
     // One draw of one winner; what was recorded.
     auto drawOne = [&r] {
         r.session.arm();
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(1);
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(1);
         return r.recorded.isEmpty() ? QString() : r.recorded.last().at(1).toStringList().value(0);
     };
@@ -1093,9 +1113,9 @@ void TestDrawSession::drawnAndFreeCounts() {
 
     // A whole draw takes one more.
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.recorded.size(), 1);
     QCOMPARE(r.session.drawnCount(cls), photoMode ? 3 : 2);
     QCOMPARE(r.session.freeCandidateCount(), photoMode ? 3 : 2);
@@ -1135,9 +1155,9 @@ void TestDrawSession::announcedNameIsTheFileNameLessItsExtension() {
     r.program.makePhotos(QStringLiteral("photos"), {file});
     r.start(photoIni(r.program.path(QStringLiteral("photos")), true));
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.announced.size(), 1);
     QCOMPARE(last(r.announced, 0), name);
     QCOMPARE(last(r.announced, 1), cls);
@@ -1155,12 +1175,12 @@ void TestDrawSession::nothingLeftInWordMode() {
     // Fewer free than asked for is not "nothing left".
     r.session.setWordCount(5);
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(3);
     QCOMPARE(r.session.lines().size(), 3);
     QVERIFY(left.isEmpty());
     QVERIFY(!r.session.nothingLeftOnShow());
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(1);
     QCOMPARE(r.recorded.size(), 1);
 
@@ -1168,7 +1188,7 @@ void TestDrawSession::nothingLeftInWordMode() {
     for (int roll = 1; roll <= 2; ++roll) {
         r.session.arm();
         QVERIFY(!r.session.nothingLeftOnShow());
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(4);
         QCOMPARE(left.size(), roll);
         QCOMPARE(left.last().at(0).value<DrawMode>(), DrawMode::Word);
@@ -1177,7 +1197,7 @@ void TestDrawSession::nothingLeftInWordMode() {
         QVERIFY(r.linesSpy.last().at(0).toStringList().isEmpty());
         QVERIFY(!r.session.linesAreError());
         // A stop with nothing on show records nothing.
-        r.session.startOrStop();
+        r.startOrStop();
         r.ticks(1);
         QVERIFY(!r.session.isRolling());
         QCOMPARE(r.recorded.size(), 1);
@@ -1188,7 +1208,7 @@ void TestDrawSession::nothingLeftInWordMode() {
     // A candidate freed again is drawn, and the display no longer says nothing is left.
     r.program.sql(QStringLiteral("update wz set prize=null where wz='Bo'"));
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(2);
     QCOMPARE(r.session.lines(), QStringList{QStringLiteral("Bo")});
     QVERIFY(!r.session.nothingLeftOnShow());
@@ -1228,7 +1248,7 @@ void TestDrawSession::nothingLeftInPhotoMode() {
         QVERIFY(QFile::remove(paths.at(i)));
 
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     // Enough steps for the roll to walk the whole list several times.
     for (int i = 0; i < 3 * photos / 12 + 4; ++i) {
         r.ticks(1);
@@ -1245,7 +1265,7 @@ void TestDrawSession::nothingLeftInPhotoMode() {
     } else {
         QCOMPARE(r.session.currentPhoto(), paths.at(photos - 1));
     }
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.recorded.size(), nothingLeft ? 0 : 1);
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")),
              won + (nothingLeft ? 0 : 1));
@@ -1262,9 +1282,9 @@ void TestDrawSession::lastPhotoWonIsNotNothingLeftAfterTheStop() {
     const QStringList paths = r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(1));
     r.start(photoIni(r.program.path(QStringLiteral("photos"))));
     r.session.arm();
-    r.session.startOrStop();
+    r.startOrStop();
     r.ticks(2);
-    r.session.startOrStop();
+    r.startOrStop();
     QCOMPARE(r.recorded.size(), 1);
     // The last photo is on show as the winner: the steps after the stop find no
     // free photo, and that is not news for the display.

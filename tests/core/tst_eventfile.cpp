@@ -55,8 +55,12 @@ QByteArray ReadFile(const QString& path) {
 void Draw(DrawSession& session) {
     session.arm();
     session.startOrStop();
+    // The real roll timer never slips a step in; the test steps.
+    session.rollTimer()->setInterval(10 * 60 * 1000);
     session.step();
     session.startOrStop();
+    // The stop is recorded on a thread of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(!session.isSaving(), 20000);
     session.step();
 }
 

@@ -77,8 +77,10 @@ void TestStandbyCopy::copyAfterADrawHasTheSameWinners() {
     session.setWordCount(3);
     session.arm();
     session.startOrStop();
+    session.rollTimer()->setInterval(10 * 60 * 1000);
     session.step();
     session.startOrStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!session.isSaving(), 20000);
     QCOMPARE(session.lines().size(), 3);
     QVERIFY(copied.wait(5000));
     const QString copy = stick.filePath(QStringLiteral("db.sqlite"));

@@ -81,6 +81,33 @@ QByteArray relsTo(const QByteArray& sheet, const QByteArray& strings = "strings.
            strings + "\"/></Relationships>";
 }
 
+// A sheet whose rows are preceded by blanks that put the end of the first
+// 128 KB read `cut` bytes into them (none for a negative `cut`).
+QByteArray trickySheet(const QByteArray& rows, qsizetype cut) {
+    QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                      "main\" xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                      "main\"><sheetData>";
+    if (cut >= 0)
+        head += QByteArray(128 * 1024 - head.size() - cut, ' ');
+    return head + rows + "</sheetData></worksheet>";
+}
+
+// A workbook with the given shared strings and sheet rows, each part padded
+// as trickySheet() does.
+bool writeTrickyWorkbook(const QString& path, const QByteArray& strings, const QByteArray& rows,
+                         qsizetype cut) {
+    QByteArray sst = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                     "<x:sst xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                     "main\" xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    if (cut >= 0)
+        sst += QByteArray(128 * 1024 - sst.size() - cut, '\n');
+    return writeZip(path, {{u("xl/workbook.xml"), kWorkbook},
+                           {u("xl/_rels/workbook.xml.rels"), kRels},
+                           {u("xl/strings.xml"), sst + strings + "</x:sst>"},
+                           {u("xl/worksheets/guests.xml"), trickySheet(rows, cut)}});
+}
+
 // Sets the uncompressed size the central directory gives for one entry, as a
 // crafted archive may claim.
 bool claimSize(QByteArray& zip, const QByteArray& name, quint32 size) {
@@ -707,6 +734,184 @@ private slots:
         QCOMPARE(entries.size(), rowCount);
         QCOMPARE(entries.first(), first);
         QCOMPARE(entries.last(), QString(first).replace(u("1"), QString::number(rowCount)));
+    }
+
+    // What spreadsheet programs write besides libxlsxwriter's plain form: the
+    // scanner must give what a general XML reader gives. Each case is read
+    // once as it is, then with the end of a 128 KB read (and of any smaller
+    // power-of-two read) moved through every byte of its strings and rows, so
+    // that tags, attribute values, entities and CDATA are cut everywhere.
+    void xlsxMarkupAcrossReads_data() {
+        QTest::addColumn<QByteArray>("strings");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("entities and character references")
+            << QByteArray("<si><t>A&amp;B &lt;x&gt; &quot;q&quot; &apos;s&apos;</t></si>")
+            << QByteArray("<row><c t=\"s\"><v>0</v></c></row>"
+                          "<row><c t=\"inlineStr\"><is><t>&#24352;&#x4e09; &#x41;&#x1F600;&#65;</t>"
+                          "</is></c></row>")
+            << QStringList{u("A&B <x> \"q\" 's'"), u("张三 A😀A")};
+        QTest::newRow("rich text, phonetic guide, kept blanks")
+            << QByteArray("<si><r><rPr><b/><sz val=\"11\"/></rPr><t>Li</t></r>"
+                          "<r><t xml:space=\"preserve\"> Lei </t></r>"
+                          "<rPh sb=\"0\" eb=\"1\"><t>li</t></rPh><phoneticPr fontId=\"1\"/></si>"
+                          "<si><t xml:space='preserve'>  </t></si>")
+            << QByteArray("<row><c t=\"s\"><v> 0 </v></c></row><row><c t=\"s\"><v>1</v></c></row>")
+            << QStringList{u("Li Lei "), u("  ")};
+        QTest::newRow("inline rich text, prefixes, quote styles")
+            << QByteArray("<x:si><x:t>Ann</x:t></x:si>")
+            << QByteArray("<x:row r='1'><x:c r = 'A1' t = 'inlineStr'><x:is><x:r><x:t>Mei</x:t>"
+                          "</x:r><x:r><x:rPr/><x:t xml:space=\"preserve\"> Ling</x:t></x:r></x:is>"
+                          "</x:c></x:row><x:row><x:c t='s' r=\"A2\"><x:v>0</x:v></x:c></x:row>")
+            << QStringList{u("Mei Ling"), u("Ann")};
+        QTest::newRow("empty and self-closing cells and rows")
+            << QByteArray("<si/><si><t/></si>")
+            << QByteArray("<row r=\"1\"/><row r=\"2\"><c r=\"A2\"/></row>"
+                          "<row r=\"3\"><c r=\"A3\"><v>5</v></c></row><row r=\"4\"/>"
+                          "<row r=\"5\"><c r=\"A5\" t=\"s\"/><c r=\"B5\"><v>1</v></c></row>"
+                          "<row><c t=\"s\"><v>0</v></c></row><row><c><v/></c></row>"
+                          "<row><c t=\"inlineStr\"/></row><row><c t=\"s\"><v>1</v></c></row>")
+            << QStringList{u("5"),    QString(), QString(), QString(),
+                           QString(), QString(), QString()};
+        QTest::newRow("header 姓名 in column B among other cells")
+            << QByteArray("<si><t>\xE5\xA7\x93\xE5\x90\x8D</t></si><si><t>Wang Fang</t></si>")
+            << QByteArray("<row><c r=\"A1\" t=\"inlineStr\"><is><t>No</t></is></c>"
+                          "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\"><v>3</v></c></row>"
+                          "<row><c r=\"A2\"><v>1</v></c><c r=\"B2\" t=\"s\"><v>1</v></c>"
+                          "<c r=\"C2\" t=\"s\"><v>0</v></c></row>"
+                          "<row><c r=\"A3\"><v>2</v></c><c r=\"C3\" t=\"s\"><v>1</v></c></row>"
+                          "<row><c r=\"A4\"><v>3</v></c><c r=\"b4\" t=\"str\"><f>A4</f><v>x</v>"
+                          "</c></row>")
+            << QStringList{u("Wang Fang"), QString(), u("x")};
+        QTest::newRow("header name after a blank row, cells without references")
+            << QByteArray("<si><t> NAME </t></si>")
+            << QByteArray("<row><c t=\"inlineStr\"><is><t> </t></is></c></row>"
+                          "<row><c><v>7</v></c><c t=\"s\"><v>0</v></c></row>"
+                          "<row><c><v>8</v></c><c t=\"inlineStr\"><is><t>Zoe</t></is></c></row>")
+            << QStringList{u("Zoe")};
+        QTest::newRow("values of every type, line breaks made blanks")
+            << QByteArray("<si><t>two\r\nlines&#10;three&#13;four</t></si>")
+            << QByteArray("<row><c t=\"s\"><v>0</v></c></row>"
+                          "<row><c t=\"n\"><v>1.3800138E10</v></c></row>"
+                          "<row><c><v>2.50</v></c></row><row><c t=\"b\"><v>0</v></c></row>"
+                          "<row><c t=\"b\"><v>1</v></c></row><row><c t=\"e\"><v>#N/A</v></c></row>"
+                          "<row><c t=\"d\"><v>2024-01-31</v></c></row>"
+                          "<row><c><v>not a number</v></c></row>")
+            << QStringList{u("two lines three four"),
+                           u("13800138000"),
+                           u("2.5"),
+                           u("FALSE"),
+                           u("TRUE"),
+                           u("#N/A"),
+                           u("2024-01-31"),
+                           u("not a number")};
+        QTest::newRow("CDATA, comments and processing instructions")
+            << QByteArray("<!-- made by hand --><si><t><![CDATA[Tom & <Jerry>]]></t></si>"
+                          "<?keep this?>")
+            << QByteArray("<row><!-- a - b --><c t=\"s\"><?pi x?><v>0</v></c></row>"
+                          "<row><c t=\"str\"><v>a<![CDATA[]]>b<![CDATA[]>]]></v></c></row>")
+            << QStringList{u("Tom & <Jerry>"), u("ab]>")};
+        QTest::newRow("only the last value or inline text of a cell counts")
+            << QByteArray("<si><t>one</t></si><si><t>two</t></si>")
+            << QByteArray("<row><c t=\"s\"><v>0</v><v>1</v></c></row>"
+                          "<row><c t=\"inlineStr\"><is><t>a</t></is><is><t>b</t></is></c></row>"
+                          "<row><c t=\"str\"><v>x<y>z</y></v></c></row>")
+            << QStringList{u("two"), u("b"), u("xz")};
+    }
+    void xlsxMarkupAcrossReads() {
+        QFETCH(QByteArray, strings);
+        QFETCH(QByteArray, rows);
+        QFETCH(QStringList, expected);
+        const QString file = path(u("reads.xlsx"));
+        QVERIFY(writeTrickyWorkbook(file, strings, rows, -1));
+        QCOMPARE(ReadCandidateFile(file), expected);
+        for (qsizetype at = 0; at <= std::max(strings.size(), rows.size()); ++at) {
+            QVERIFY(writeTrickyWorkbook(file, strings, rows, at));
+            const QStringList entries = ReadCandidateFile(file);
+            QVERIFY2(entries == expected, qPrintable(u("read cut at byte %1").arg(at)));
+        }
+    }
+
+    // Damaged sheet or strings XML gives the damaged-workbook error with what
+    // is wrong, never a crash, a hang or a read past the data.
+    void xlsxBrokenMarkupRaises_data() {
+        QTest::addColumn<QByteArray>("strings");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("reason");
+        const QByteArray name = "<row><c t=\"s\"><v>0</v></c></row>";
+        const QByteArray ann = "<si><t>Ann</t></si>";
+        QTest::newRow("end tag not matching")
+            << ann << QByteArray("<row><c></row></c>") << u("an end tag that does not match");
+        QTest::newRow("unknown entity") << QByteArray("<si><t>&nbsp;</t></si>") << name
+                                        << u("an entity that XML does not define");
+        QTest::newRow("entity without its end")
+            << ann << QByteArray("<row><c t=\"str\"><v>a &amp b</v></c></row>")
+            << u("an '&' that starts no entity");
+        QTest::newRow("reference to NUL")
+            << QByteArray("<si><t>&#0;</t></si>") << name << u("character reference");
+        QTest::newRow("reference past Unicode")
+            << QByteArray("<si><t>&#x110000;</t></si>") << name << u("character reference");
+        QTest::newRow("reference with a capital X")
+            << QByteArray("<si><t>&#X41;</t></si>") << name << u("character reference");
+        QTest::newRow("reference without digits")
+            << QByteArray("<si><t>&#x;</t></si>") << name << u("character reference");
+        QTest::newRow("unquoted attribute")
+            << ann << QByteArray("<row><c t=s><v>0</v></c></row>") << u("without quotes");
+        QTest::newRow("attribute without value")
+            << ann << QByteArray("<row><c t><v>0</v></c></row>") << u("without a value");
+        QTest::newRow("'<' in an attribute value")
+            << ann << QByteArray("<row><c t=\"<\"><v>0</v></c></row>") << u("inside an attribute");
+        QTest::newRow("document type declaration")
+            << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><si><t>&a;</t></si>") << name
+            << u("document type");
+        QTest::newRow("control character") << QByteArray("<si><t>a\x01</t></si>") << name
+                                           << u("a character that XML does not allow");
+        QTest::newRow("bytes that are not UTF-8")
+            << QByteArray("<si><t>a\xFF\xFE</t></si>") << name << u("not UTF-8");
+        QTest::newRow("nesting 300 deep")
+            << ann << QByteArray("<row>") + QByteArray("<a>").repeated(300) << u("nested");
+        QTest::newRow("tag cut by the next one")
+            << ann << QByteArray("<row><c t=\"s\"><v>0</v></c></row><row") << u("a malformed tag");
+        QTest::newRow("comment left open")
+            << ann << QByteArray("<row><!-- </row>") << u("inside a tag");
+    }
+    void xlsxBrokenMarkupRaises() {
+        QFETCH(QByteArray, strings);
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, reason);
+        const QString file = path(u("broken.xlsx"));
+        QVERIFY(writeTrickyWorkbook(file, strings, rows, -1));
+        try {
+            (void)ReadCandidateFile(file);
+            QFAIL("no error for broken XML");
+        } catch (const KalvoroError& e) {
+            QVERIFY2(e.message().contains(file + u(" is not a readable .xlsx workbook")),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(u("not well-formed XML")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    // A sheet cut short at any byte is an error, not a list of what came before.
+    void xlsxSheetCutAnywhereRaises() {
+        const QByteArray rows = "<row><c r=\"A1\" t='inlineStr'><is><r><t>A&amp;B</t></r></is>"
+                                "</c></row><row><c><v>&#x35;</v></c></row>";
+        const QByteArray whole = trickySheet(rows, -1);
+        const QString file = path(u("cut.xlsx"));
+        QVERIFY(writeTrickyWorkbook(file, QByteArray(), rows, -1));
+        QCOMPARE(ReadCandidateFile(file), (QStringList{u("A&B"), u("5")}));
+        for (qsizetype size = 0; size < whole.size(); ++size) {
+            QVERIFY(writeZip(file, {{u("xl/workbook.xml"), kWorkbook},
+                                    {u("xl/_rels/workbook.xml.rels"), kRels},
+                                    {u("xl/worksheets/guests.xml"), whole.first(size)}}));
+            try {
+                (void)ReadCandidateFile(file);
+                QFAIL(qPrintable(u("no error for the sheet cut at byte %1").arg(size)));
+            } catch (const KalvoroError& e) {
+                QVERIFY2(e.message().contains(file + u(" is not a readable .xlsx workbook")),
+                         qPrintable(e.message()));
+            }
+        }
     }
 
     void xls() {

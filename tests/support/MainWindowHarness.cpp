@@ -49,6 +49,16 @@ void MainWindowHarness::press(Qt::Key key) {
     if (!target || target->window() != form.get())
         target = form.get();
     QTest::keyClick(target, key);
+    if (waitForSaves && session()->isSaving()) {
+        // The stopping roll is stepped by the test alone meanwhile, as after space().
+        if (rollTimer()->isActive())
+            rollTimer()->setInterval(10 * 60 * 1000);
+        waitSaved();
+    }
+}
+
+void MainWindowHarness::waitSaved() {
+    QTRY_VERIFY_WITH_TIMEOUT(!session()->isSaving(), 20000);
 }
 
 void MainWindowHarness::space() {

@@ -33,8 +33,13 @@ public:
 
     // Creates the window and the database in the program's order, then shows it.
     void start(bool show = true);
-    // Presses a key where a real key would land: the focused control of the window.
+    // Presses a key where a real key would land: the focused control of the
+    // window. A stop it caused is waited for until recorded or given up (unless
+    // waitForSaves is off), with the roll timer slowed as space() does.
     void press(Qt::Key key);
+    bool waitForSaves = true;
+    // Lets the save thread finish the stop being recorded.
+    void waitSaved();
     void enter() { press(Qt::Key_Return); }
     // Space; a roll it starts is stepped by the test alone (ticks()): the real
     // timer is slowed so that it never slips a step in while the test waits.

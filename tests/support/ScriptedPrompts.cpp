@@ -19,6 +19,8 @@ void ScriptedPrompts::message(QWidget*, const QString& text) {
 
 bool ScriptedPrompts::askYesNo(QWidget*, const QString& text, const QString& title) {
     questions << title + QLatin1Char('|') + text;
+    if (yesNoHook)
+        return yesNoHook(text);
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 

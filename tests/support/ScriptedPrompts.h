@@ -5,6 +5,7 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 class ScriptedPrompts : public UserPrompts {
 public:
@@ -18,7 +19,9 @@ public:
     // Paths handed to shellOpen.
     QStringList opened;
     // Answers, consumed in order; when a queue is empty the default applies.
-    QQueue<bool> yesNoAnswers;    // default: false (No)
+    QQueue<bool> yesNoAnswers; // default: false (No)
+    // When set, answers the yes/no questions instead of the queue (after they are recorded).
+    std::function<bool(const QString& text)> yesNoHook;
     QQueue<bool> confirmAnswers;  // default: false (Cancel)
     QQueue<int> choiceAnswers;    // default: -1 (Cancel)
     QQueue<QString> inputAnswers; // default: the box's default answer (cancel)

@@ -257,6 +257,7 @@ void TestAudience::keysOnTheAudienceWindowDriveTheDraw() {
     h.ticks(2);
     QTest::keyClick(focus, Qt::Key_Space);
     QVERIFY(!h.session()->isArmed());
+    h.waitSaved();
     const QStringList shown = h.lines();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown, h.session()->lines());

@@ -1,6 +1,8 @@
 // The draw through the real main window: keys and buttons reach the session, and
 // the window shows what the session emits (prompt, display, photo, questions).
+#include "core/data/Database.h"
 #include "core/draw/DrawSession.h"
+#include "support/DatabaseFaults.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestSql.h"
 #include "ui/main/ControlStrip.h"
@@ -40,6 +42,7 @@ private slots:
     void rollSpeedSetsTheStepInterval();
     void beginButtonArmsLikeEnter();
     void enterWhileArmedDropsWhatTheFocusGuardKept();
+    void focusWarningAtTheStopIsNeverRecorded();
     void promptFlashesRedYellowBlue();
     void wordFontSizes_data();
     void wordFontSizes();
@@ -123,6 +126,33 @@ void TestDraw::beginButtonArmsLikeEnter() {
     h.space();
     QVERIFY(h.session()->isRolling());
     QCOMPARE(h.prompt()->text(), rollingPrompt);
+}
+
+void TestDraw::focusWarningAtTheStopIsNeverRecorded() {
+    MainWindowHarness h(WordIni());
+    h.wordCount()->setValue(3);
+    h.enter();
+    h.space();
+    h.ticks(1);
+    const QStringList rolled = h.session()->lines();
+    QCOMPARE(rolled.size(), 3);
+    // A message box takes the keys: the guard's warning covers the names.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    h.form->guardFocus();
+    QCOMPARE(h.banner()->text(), MainWindow::focusWarningText());
+    // The stop comes while the warning is up (a clicker, or the box closing on Space).
+    h.session()->startOrStop();
+    h.waitSaved();
+    // The names rolled are the winners, the warning is nobody.
+    QCOMPARE(h.session()->lines(), rolled);
+    QCOMPARE(h.program.count(TestSql::CountWordWinnersOfClass, {QStringLiteral("First Prize")}), 3);
+    for (const QString& name : rolled)
+        QVERIFY2(h.program.count(TestSql::CountWordWins, {name}) >= 1, qPrintable(name));
+    QCOMPARE(h.program.count(TestSql::CountWord, {MainWindow::focusWarningText()}), 0);
 }
 
 void TestDraw::enterWhileArmedDropsWhatTheFocusGuardKept() {
@@ -463,7 +493,8 @@ void TestDraw::saveFailureAsksTheOperator() {
     h.space();
     h.ticks(1);
     const QString name = QFileInfo(h.session()->currentPhoto()).fileName();
-    h.program.sql(QStringLiteral("pragma query_only=1"));
+    h.session()->setSaveTimeout(200);
+    auto lock = std::make_unique<DatabaseLock>(Database::instance()->filePath());
     // The operator tries once more, then gives up: two questions, nothing recorded.
     h.prompts.yesNoAnswers.enqueue(true);
     h.prompts.yesNoAnswers.enqueue(false);
@@ -473,11 +504,12 @@ void TestDraw::saveFailureAsksTheOperator() {
         QVERIFY2(q.startsWith(QStringLiteral("Save Failure!|Save Failure!\n")), qPrintable(q));
         QVERIFY2(q.contains(name + QStringLiteral(" (First Prize) has not been recorded")),
                  qPrintable(q));
-        QVERIFY2(q.contains(QStringLiteral("readonly")), qPrintable(q));
+        QVERIFY2(q.contains(QStringLiteral("locked")), qPrintable(q));
     }
     QVERIFY(h.prompts.messages.isEmpty());
     QVERIFY(!h.banner()->text().contains(QStringLiteral("Congratulations")));
-    h.program.sql(QStringLiteral("pragma query_only=0"));
+    QCOMPARE(h.prompt()->text(), QStringLiteral("Not recorded - Press Enter Key to Begin Next"));
+    lock.reset();
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from prize")), 0);
 }
 
@@ -506,10 +538,16 @@ void TestDraw::announcementShowsNameAndEndsOnEnter() {
     h.enter();
     h.space();
     h.ticks(1);
+    // Enter waits while the winner is being saved; it comes once the winner is on
+    // record, as the announcement starts.
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : h.form.get();
-    QCoreApplication::postEvent(focus,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    const QMetaObject::Connection pressEnter =
+        connect(h.session(), &DrawSession::winnersRecorded, this, [focus] {
+            QCoreApplication::postEvent(
+                focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        });
     h.space();
+    disconnect(pressEnter);
     QVERIFY(h.session()->isArmed());
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from prize")), 1);
     QVERIFY(h.banner()->text().isEmpty());

@@ -254,6 +254,7 @@ private slots:
                                         QStringLiteral("After Set Lottery Class,Press Space Bar"),
                                         QStringLiteral("Press Space Bar to Draw"),
                                         QStringLiteral("Press Enter Key to Begin Next"),
+                                        QStringLiteral("Saving..."),
                                         QStringLiteral("Roll speed"),
                                         QStringLiteral("(1–10)"),
                                         QStringLiteral("There are 3 persons who won"),
@@ -310,6 +311,9 @@ private slots:
                            QStringLiteral("Cannot determine the record file format"),
                            QStringLiteral("network share"),
                            QStringLiteral("database is locked"),
+                           QStringLiteral("has not been recorded. Try again?"),
+                           QStringLiteral("Not recorded - Press Enter Key to Begin Next"),
+                           QStringLiteral("The database file ... is damaged"),
                            QStringLiteral("read-only"),
                            QStringLiteral("not found help.html!"),
                            QStringLiteral("backup")};

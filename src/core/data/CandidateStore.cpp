@@ -45,29 +45,30 @@ qint64 CandidateStore::freeRowOf(const QString& word, const QList<qint64>& taken
 }
 
 void CandidateStore::recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass) {
-    inTransaction([&] {
-        for (const WordCandidate& w : winners) {
-            if (w.id > 0) {
-                // By row, so that a namesake stays free; one row exactly, or the
-                // screen shows someone the database does not agree on.
-                const QSqlQuery query =
-                    run(QStringLiteral("update wz set prize=? where id=? and prize is null"),
-                        {prizeClass, w.id});
-                if (query.numRowsAffected() != 1)
-                    throw DatabaseError(
-                        QCoreApplication::translate("Store", "%1 has won already or is no longer a "
-                                                             "candidate.")
-                            .arg(w.text));
-                continue;
-            }
-            bool blank = true;
-            for (QChar c : w.text)
-                blank = blank && (c.isSpace() || c.category() == QChar::Other_Control);
-            if (!blank)
-                run(QStringLiteral("insert into wz(wz,prize,from_preset) values(?,?,1)"),
-                    {w.text, prizeClass});
+    inTransaction([&] { markWinners(winners, prizeClass); });
+}
+
+void CandidateStore::markWinners(const QList<WordCandidate>& winners, const QString& prizeClass) {
+    for (const WordCandidate& w : winners) {
+        if (w.id > 0) {
+            // By row, so that a namesake stays free; one row exactly, or the
+            // screen shows someone the database does not agree on.
+            const QSqlQuery query =
+                run(QStringLiteral("update wz set prize=? where id=? and prize is null"),
+                    {prizeClass, w.id});
+            if (query.numRowsAffected() != 1)
+                throw DatabaseError(QCoreApplication::translate(
+                                        "Store", "%1 has won already or is no longer a candidate.")
+                                        .arg(w.text));
+            continue;
         }
-    });
+        bool blank = true;
+        for (QChar c : w.text)
+            blank = blank && (c.isSpace() || c.category() == QChar::Other_Control);
+        if (!blank)
+            run(QStringLiteral("insert into wz(wz,prize,from_preset) values(?,?,1)"),
+                {w.text, prizeClass});
+    }
 }
 
 qlonglong CandidateStore::countWinnersInClass(const QString& prizeClass) const {

@@ -91,6 +91,8 @@ public:
     // preset so that a reset takes it away again. A row that has won
     // meanwhile or is gone fails the whole draw, naming the person.
     void recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
+    // The same inside a transaction the caller holds.
+    void markWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
     // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countWinnersInClass(const QString& prizeClass) const;
     // Marks a winner's row absent, now: it stays on record and never rolls

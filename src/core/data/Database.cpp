@@ -1,10 +1,10 @@
 #include "core/data/Database.h"
 
 #include "core/data/SqliteHandle.h"
+#include "core/data/Stores.h"
 #include "formats/Errors.h"
 
-#include <sqlite3.h>
-
+#include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +12,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
+#include <QtConcurrent>
+#include <sqlite3.h>
 
 const QString Database::ConnectionName = QStringLiteral("kalvoro");
+const QString Database::NoWaitConnectionName = QStringLiteral("kalvoro_nowait");
 
 namespace {
 Database* g_instance = nullptr;
@@ -97,10 +101,60 @@ Database::Database(QObject* parent, const QString& fileName) : QObject(parent) {
     }
 
     m_usable = error.isEmpty();
-    if (!m_usable)
+    if (!m_usable) {
         m_openError = error;
-    else
-        watchCommits();
+        return;
+    }
+    if (QSqlDatabase::contains(NoWaitConnectionName))
+        QSqlDatabase::removeDatabase(NoWaitConnectionName);
+    QSqlDatabase noWait =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NoWaitConnectionName);
+    noWait.setDatabaseName(m_filePath);
+    noWait.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    // Without it the roll's reads fail as "not open" and the roll says so.
+    noWait.open();
+    watchCommits();
+    connect(&m_quickCheck, &QFutureWatcher<QString>::finished, this, [this] {
+        const QString findings = m_quickCheck.result();
+        if (!findings.isEmpty())
+            emit damaged(findings);
+    });
+}
+
+void Database::startQuickCheck() {
+    if (!m_usable || m_quickCheck.isRunning())
+        return;
+    m_quickCheck.setFuture(QtConcurrent::run(&Database::quickCheck, m_filePath));
+}
+
+QString Database::quickCheck(const QString& filePath) {
+    const OwnConnection own(filePath, 3000, true);
+    auto damage = [](const QSqlError& e) {
+        // A busy file may be sound; only what SQLite calls damage is reported.
+        const int code = SqliteCode(e);
+        return code == 11 || code == 26 ? e.text() : QString();
+    };
+    if (!own.isOpen())
+        return damage(own.openError());
+    QSqlQuery check(own.db());
+    check.setForwardOnly(true);
+    // The first few findings say enough; the full list can be very long.
+    if (!check.exec(QStringLiteral("pragma quick_check(10)")))
+        return damage(check.lastError());
+    QStringList findings;
+    while (check.next())
+        findings << check.value(0).toString();
+    if (findings == QStringList{QStringLiteral("ok")})
+        return QString();
+    return findings.join(QLatin1Char('\n'));
+}
+
+QString Database::damagedText(const QString& findings) const {
+    return tr("The database file %1 is damaged:\n%2\n\n"
+              "Winners recorded now may be lost. Close Kalvoro and restore a backup copy of "
+              "db.sqlite (put the copy in place of the damaged file), or move the damaged file "
+              "away to start with a new database.")
+        .arg(QDir::toNativeSeparators(m_filePath), findings);
 }
 
 void Database::watchCommits() {
@@ -136,14 +190,17 @@ QString Database::openFailureText() const {
 }
 
 Database::~Database() {
-    {
-        QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
-        if (sqlite3* handle = SqliteHandle(db))
-            sqlite3_commit_hook(handle, nullptr, nullptr);
-        if (db.isOpen())
-            db.close();
+    for (const QString& name : {ConnectionName, NoWaitConnectionName}) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (sqlite3* handle = SqliteHandle(db))
+                sqlite3_commit_hook(handle, nullptr, nullptr);
+            if (db.isOpen())
+                db.close();
+        }
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
     }
-    QSqlDatabase::removeDatabase(ConnectionName);
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -254,4 +311,47 @@ bool Database::upgrade(QSqlDatabase& db, QString& error) {
 
 QSqlDatabase Db() {
     return QSqlDatabase::database(Database::ConnectionName, false);
+}
+
+QSqlDatabase NoWaitDb() {
+    return QSqlDatabase::database(Database::NoWaitConnectionName, false);
+}
+
+OwnConnection::OwnConnection(const QString& filePath, int busyTimeoutMs, bool readOnly) {
+    static QAtomicInteger<quint64> serial;
+    m_name = QStringLiteral("kalvoro_own_%1").arg(serial.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    // A URI with mode=rw (or ro) opens the file only if it is there.
+    db.setDatabaseName(QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded) +
+                       (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    m_open = db.open();
+    if (!m_open) {
+        m_error = db.lastError();
+        return;
+    }
+    if (!readOnly) {
+        // A winner must survive the program being killed right after the commit.
+        QSqlQuery pragma(db);
+        if (!pragma.exec(QStringLiteral("pragma synchronous=full"))) {
+            m_error = pragma.lastError();
+            m_open = false;
+        }
+    }
+}
+
+OwnConnection::~OwnConnection() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase OwnConnection::db() const {
+    return QSqlDatabase::database(m_name, false);
 }

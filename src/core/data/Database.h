@@ -2,8 +2,10 @@
 // The one connection to db.sqlite in the current folder, and the schema it
 // creates for a fresh install and migrates by user_version. The stores in this
 // folder run every statement.
+#include <QFutureWatcher>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 class Database : public QObject {
@@ -26,10 +28,22 @@ public:
     // What the operator is told when the file cannot be used.
     QString openFailureText() const;
 
+    // Starts `pragma quick_check` on a thread of its own; `damaged` follows
+    // when the file is found damaged. The program goes on meanwhile.
+    void startQuickCheck();
+    // The check itself, on any thread: empty when the file is sound, else what
+    // SQLite found. A file held by another program counts as sound.
+    static QString quickCheck(const QString& filePath);
+    // What the operator is told about a damaged file, and the way out.
+    QString damagedText(const QString& findings) const;
+
     // 2: wz.from_preset marks the rows the preset mechanism added.
     // 3: prize.absent and wz.absent: when a winner was marked absent.
     static constexpr int SchemaVersion = 3;
     static const QString ConnectionName;
+    // A second connection of the user-interface thread that never waits for a
+    // lock: the roll reads through it and goes on while another program writes.
+    static const QString NoWaitConnectionName;
 
     // Brings a database of an older schema up to SchemaVersion, in one
     // transaction; false with the driver's message in `error`. Also used on a
@@ -45,6 +59,7 @@ signals:
     // reset, an import, an edit in the options). Queued: it arrives after the
     // commit is on disk, once per turn of the event loop at most.
     void changed();
+    void damaged(const QString& findings);
 
 private:
     bool createSchema();
@@ -57,7 +72,31 @@ private:
     QString m_filePath;
     QString m_openError;
     bool m_usable = false;
+    QFutureWatcher<QString> m_quickCheck;
+};
+
+// A connection of its own to the database file for the thread that makes it
+// (a Qt SQL connection belongs to its thread), removed again when it goes. The
+// file must exist: a missing one is an error, not a new empty database.
+class OwnConnection {
+public:
+    // Statements wait up to busyTimeoutMs for another connection's lock.
+    OwnConnection(const QString& filePath, int busyTimeoutMs, bool readOnly = false);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+
+    QSqlDatabase db() const;
+    bool isOpen() const { return m_open; }
+    QSqlError openError() const { return m_error; }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QSqlError m_error;
 };
 
 // The shared connection every store runs on (the Database must exist).
 QSqlDatabase Db();
+// The user-interface thread's connection that fails at once on a lock (DatabaseBusyError).
+QSqlDatabase NoWaitDb();

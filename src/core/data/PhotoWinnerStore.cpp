@@ -22,15 +22,15 @@ bool PhotoWinnerStore::isWon(const QString& file) {
     if (!m_isWonReady) {
         m_isWon = QSqlQuery(m_db);
         if (!m_isWon.prepare(QStringLiteral("select count(*) from prize where filename=?")))
-            throw DatabaseError(m_isWon.lastError().text());
+            ThrowSqlError(m_isWon.lastError());
         m_isWonReady = true;
     }
     m_isWon.bindValue(0, file);
     if (!m_isWon.exec() || !m_isWon.next()) {
-        const QString error = m_isWon.lastError().text();
+        const QSqlError error = m_isWon.lastError();
         // A failed statement is prepared afresh next time (the connection may be new).
         m_isWonReady = false;
-        throw DatabaseError(error);
+        ThrowSqlError(error);
     }
     const bool won = m_isWon.value(0).toLongLong() != 0;
     m_isWon.finish();
@@ -40,6 +40,15 @@ bool PhotoWinnerStore::isWon(const QString& file) {
 void PhotoWinnerStore::record(const QString& file, const QString& name, const QString& prizeClass) {
     run(QStringLiteral("insert into prize(filename,name,class) values(?,?,?)"),
         {file, name, prizeClass});
+}
+
+bool PhotoWinnerStore::recordIfFree(const QString& file, const QString& name,
+                                    const QString& prizeClass) {
+    const QSqlQuery query =
+        run(QStringLiteral("insert into prize(filename,name,class) select ?,?,? where not exists"
+                           " (select 1 from prize where filename=?)"),
+            {file, name, prizeClass, file});
+    return query.numRowsAffected() == 1;
 }
 
 qlonglong PhotoWinnerStore::countInClass(const QString& prizeClass) const {

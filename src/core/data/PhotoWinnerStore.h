@@ -18,6 +18,8 @@ public:
     // Whether the photo has won. Runs every roll step, so its statement is kept prepared.
     bool isWon(const QString& file);
     void record(const QString& file, const QString& name, const QString& prizeClass);
+    // Records the photo unless it has won already; false when it had.
+    bool recordIfFree(const QString& file, const QString& name, const QString& prizeClass);
     // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countInClass(const QString& prizeClass) const;
     qlonglong countAll() const;

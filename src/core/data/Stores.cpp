@@ -5,6 +5,24 @@
 #include <QCoreApplication>
 #include <QSqlError>
 
+int SqliteCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    // Extended codes carry the primary code in their low byte.
+    return ok ? (code & 0xff) : 0;
+}
+
+void ThrowSqlError(const QSqlError& error, const QString& fallback) {
+    QString text = error.text();
+    if (text.trimmed().isEmpty())
+        text = fallback.isEmpty() ? QCoreApplication::translate("Store", "The statement failed")
+                                  : fallback;
+    const int code = SqliteCode(error);
+    if (code == 5 || code == 6)
+        throw DatabaseBusyError(text, code);
+    throw SqlError(text, code);
+}
+
 Store::Store(QSqlDatabase db) : m_db(std::move(db)) {}
 
 QSqlQuery Store::run(const QString& sql, const QVariantList& values) const {
@@ -12,15 +30,11 @@ QSqlQuery Store::run(const QString& sql, const QVariantList& values) const {
         throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
     QSqlQuery q(m_db);
     if (!q.prepare(sql))
-        throw DatabaseError(q.lastError().text());
+        ThrowSqlError(q.lastError());
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
-    if (!q.exec()) {
-        const QString error = q.lastError().text();
-        throw DatabaseError(error.trimmed().isEmpty()
-                                ? QCoreApplication::translate("Store", "The statement failed")
-                                : error);
-    }
+    if (!q.exec())
+        ThrowSqlError(q.lastError());
     return q;
 }
 
@@ -41,15 +55,15 @@ QStringList Store::texts(const QString& sql, const QVariantList& values) const {
 
 void Store::begin() const {
     if (!QSqlDatabase(m_db).transaction())
-        throw DatabaseError(m_db.lastError().text());
+        ThrowSqlError(m_db.lastError());
 }
 
 void Store::commit() const {
     QSqlDatabase db(m_db);
     if (!db.commit()) {
-        const QString error = db.lastError().text();
+        const QSqlError error = db.lastError();
         db.rollback();
-        throw DatabaseError(error);
+        ThrowSqlError(error);
     }
 }
 

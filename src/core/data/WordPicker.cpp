@@ -1,5 +1,6 @@
 #include "core/data/WordPicker.h"
 
+#include "core/data/Stores.h"
 #include "formats/Errors.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ void prepareOn(const QSqlDatabase& db, QSqlQuery& query, const QString& sql) {
     query = QSqlQuery(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DatabaseError(failureText(query));
+        ThrowSqlError(query.lastError(), failureText(query));
 }
 } // namespace
 
@@ -104,7 +105,7 @@ void WordPicker::run(QSqlQuery& query, const QString& sql, const QVariantList& v
         if (query.exec())
             return;
         if (attempt > 0)
-            throw DatabaseError(failureText(query));
+            ThrowSqlError(query.lastError(), failureText(query));
         // Closing a connection drops its prepared statements; after a reopen
         // they are prepared again once before the failure counts.
         prepareOn(openConnection(m_connection), query, sql);

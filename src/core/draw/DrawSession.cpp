@@ -5,6 +5,7 @@
 #include "core/data/PhotoWinnerStore.h"
 #include "core/data/PresetStore.h"
 #include "core/data/WordPicker.h"
+#include "core/draw/DrawRandom.h"
 #include "core/media/PhotoLoader.h"
 #include "core/media/SoundPlayer.h"
 #include "formats/Errors.h"
@@ -12,10 +13,16 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 DrawSession::DrawSession(QObject* parent)
     : QObject(parent), m_rollTimer(new QTimer(this)), m_player(std::make_unique<SoundPlayer>()),
-      m_photoCache(std::make_unique<PhotoCache>()) {
+      m_photoCache(std::make_unique<PhotoCache>()), m_savePool(std::make_unique<QThreadPool>()),
+      m_saveWatcher(new QFutureWatcher<StopOutcome>(this)) {
+    m_savePool->setMaxThreadCount(1);
+    connect(m_saveWatcher, &QFutureWatcher<StopOutcome>::finished, this,
+            &DrawSession::saveFinished);
     m_rollTimer->setObjectName(QStringLiteral("rollTimer"));
     m_rollTimer->setTimerType(Qt::PreciseTimer);
     connect(m_rollTimer, &QTimer::timeout, this, &DrawSession::step);
@@ -32,6 +39,9 @@ DrawSession::DrawSession(QObject* parent)
 DrawSession::~DrawSession() {
     m_rollTimer->stop();
     m_player->stop();
+    // A stop being recorded is committed or rolled back before the program goes.
+    m_saveWatcher->disconnect(this);
+    m_savePool->waitForDone();
 }
 
 void DrawSession::configure(const ProgramSettings& settings) {
@@ -76,6 +86,8 @@ void DrawSession::setDisplaySize(QSize size) {
 }
 
 DrawSession::State DrawSession::state() const {
+    if (m_saving)
+        return State::Saving;
     if (m_armed)
         return isRolling() ? State::Rolling : State::Armed;
     return isRolling() ? State::Stopping : State::Idle;
@@ -91,7 +103,8 @@ void DrawSession::setArmed(bool on) {
 }
 
 void DrawSession::arm() {
-    if (m_armed)
+    // The screen does not move on while the stop's winners are not on record.
+    if (m_armed || m_saving)
         return;
     setArmed(true);
     setPrompt(tr("After Set Lottery Class,Press Space Bar"));
@@ -117,6 +130,8 @@ void DrawSession::clearForArming() {
     forgetNothingLeft();
     if (m_mode == DrawMode::Photo) {
         shuffleRollOrder();
+        // The winners may have changed in a winners window since the last draw.
+        refreshWonPhotos();
         // A stop before the first photo must not record the last draw's winner again.
         m_currentPhoto.clear();
         clearLines();
@@ -149,13 +164,27 @@ void DrawSession::startRoll() {
 }
 
 void DrawSession::stopRoll() {
+    // What is on show now is what wins: the session's own lines or photo.
+    StopRequest request;
+    request.databaseFile = Database::instance() ? Database::instance()->filePath() : QString();
+    request.timeoutMs = m_saveTimeoutMs;
+    request.mode = m_mode;
+    request.prizeClass = m_prizeClass;
+    if (m_mode == DrawMode::Word) {
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            request.lines.append({m_lineIds.value(i), m_lines.at(i)});
+        request.seed = DrawRng()();
+    } else {
+        request.photo = m_currentPhoto;
+        request.displaySize = m_displaySize;
+        request.stretch = m_stretch;
+    }
+    // An error on show is not a list of winners, and no lines are nobody.
+    const bool record = m_mode == DrawMode::Photo || (!m_linesAreError && !request.lines.isEmpty());
+    m_saving = record;
     // The timer runs on: the next step sees the stop and ends the roll.
     setArmed(false);
     stopSound();
-    if (m_mode == DrawMode::Photo)
-        applyPhotoPreset();
-    else
-        applyWordPreset();
     // A winner music file that cannot be played must not cost the winner its record.
     QString soundError;
     try {
@@ -163,13 +192,121 @@ void DrawSession::stopRoll() {
     } catch (const KalvoroError& e) {
         soundError = e.message();
     }
-    setPrompt(tr("Press Enter Key to Begin Next"));
-    const bool recorded = m_mode == DrawMode::Photo ? recordPhotoWinner() : recordWordWinners();
-    // Only a recorded winner is announced.
-    if (recorded && m_showWinner && m_mode == DrawMode::Photo)
-        emit announce(QFileInfo(m_currentPhoto).completeBaseName(), m_prizeClass);
+    if (record) {
+        startSave(request);
+    } else {
+        setPrompt(tr("Press Enter Key to Begin Next"));
+        if (m_linesAreError)
+            emit errorOccurred(tr("Save Failure!\nThe display shows an error, not winners: "
+                                  "nothing was recorded."));
+    }
     if (!soundError.isEmpty())
         emit errorOccurred(soundError);
+}
+
+void DrawSession::startSave(const StopRequest& request) {
+    m_saving = true;
+    m_saveRequest = request;
+    setPrompt(tr("Saving..."));
+    emit stateChanged(state());
+    m_saveWatcher->setFuture(QtConcurrent::run(m_savePool.get(), &RecordStop, request));
+}
+
+void DrawSession::endSave(const QString& prompt) {
+    m_saving = false;
+    setPrompt(prompt);
+    emit stateChanged(state());
+}
+
+void DrawSession::saveFinished() {
+    const StopOutcome outcome = m_saveWatcher->result();
+    const QString prizeClass = m_saveRequest.prizeClass;
+    QStringList names;
+    // The presets may have taken places: the display shows the winners as decided.
+    if (m_saveRequest.mode == DrawMode::Word) {
+        QStringList texts;
+        QList<qint64> ids;
+        for (const WordCandidate& w : outcome.lines) {
+            texts << w.text;
+            ids << w.id;
+        }
+        if (texts != m_lines || ids != m_lineIds) {
+            setLines(outcome.lines);
+            emit linesShown(m_lines);
+        }
+        names = m_lines;
+    } else {
+        if (!outcome.presetImage.isNull()) {
+            m_currentPhoto = outcome.photo;
+            m_nothingLeftSaid = false;
+            emit photoShown(m_currentPhoto, outcome.presetImage);
+            emit captionChanged(QFileInfo(m_currentPhoto).fileName());
+        }
+        if (!outcome.photo.isEmpty())
+            names << QFileInfo(outcome.photo).fileName();
+    }
+    if (outcome.recorded) {
+        endSave(tr("Press Enter Key to Begin Next"));
+        if (m_saveRequest.mode == DrawMode::Photo) {
+            m_wonPhotos.insert(photoKey(outcome.photo));
+            // The roll showed a quick decode; the winner deserves the sharp one.
+            if (outcome.presetImage.isNull())
+                showPhoto(m_currentPhoto, true);
+        }
+        // Recorded on a connection of its own: the commit hook of the shared one does not see it.
+        if (Database* db = Database::instance())
+            db->noteChange();
+        emit winnersRecorded(prizeClass, names);
+        // Only a recorded winner is announced.
+        if (m_showWinner && m_saveRequest.mode == DrawMode::Photo)
+            emit announce(QFileInfo(outcome.photo).completeBaseName(), prizeClass);
+        return;
+    }
+    if (m_saveRequest.mode == DrawMode::Photo && outcome.presetImage.isNull() &&
+        !m_currentPhoto.isEmpty())
+        showPhoto(m_currentPhoto, true);
+    // Nothing was on show to record.
+    if (outcome.error.isEmpty() || names.isEmpty()) {
+        endSave(tr("Press Enter Key to Begin Next"));
+        return;
+    }
+    if (m_askRetry && m_askRetry(retryQuestion(outcome, names.join(QStringLiteral(", "))))) {
+        startSave(m_saveRequest);
+        return;
+    }
+    endSave(tr("Not recorded - Press Enter Key to Begin Next"));
+}
+
+QString DrawSession::retryQuestion(const StopOutcome& outcome, const QString& who) const {
+    // SQLite's primary result codes: the causes an operator can do something about.
+    QString reason;
+    switch (outcome.code) {
+    case 5:
+    case 6:
+        reason = tr("The database is in use by another program; Kalvoro waited %1 s for it (%2).")
+                     .arg(QString::number(m_saveRequest.timeoutMs / 1000.0), outcome.error);
+        break;
+    case 8:
+        reason = tr("The database file is read-only (%1).").arg(outcome.error);
+        break;
+    case 10:
+        reason = tr("The database file could not be written (%1).").arg(outcome.error);
+        break;
+    case 13:
+        reason = tr("The disk is full (%1).").arg(outcome.error);
+        break;
+    case 14:
+        reason = tr("The database file cannot be opened: has it been moved or deleted? (%1)")
+                     .arg(outcome.error);
+        break;
+    default:
+        reason = outcome.error;
+    }
+    return tr("Save Failure!\n%1\n\n%2 (%3) has not been recorded. Try again?\n\n"
+              "Yes: try again once the cause is put right.\n"
+              "No: give up; nothing of this draw is recorded, and whoever is on screen stays in "
+              "the draw.")
+        .arg(reason, who, m_saveRequest.prizeClass);
 }
 
 void DrawSession::step() {
@@ -189,23 +326,6 @@ void DrawSession::stopSound() {
     m_player->stop();
 }
 
-bool DrawSession::recordWithRetry(const std::function<void()>& save, const QString& who) {
-    for (;;) {
-        try {
-            save();
-            return true;
-        } catch (const std::exception& e) {
-            // A locked or read-only database must not cost a winner silently:
-            // say who is not recorded and let the operator try again.
-            const QString text =
-                tr("Save Failure!\n%1\n\n%2 (%3) has not been recorded. Try again?")
-                    .arg(QString::fromUtf8(e.what()), who, m_prizeClass);
-            if (!m_askRetry || !m_askRetry(text))
-                return false;
-        }
-    }
-}
-
 QString DrawSession::winnerCountSentence(const QString& prizeClass) const {
     const qlonglong n = drawnCount(prizeClass);
     if (n < 0)
@@ -215,8 +335,10 @@ QString DrawSession::winnerCountSentence(const QString& prizeClass) const {
 
 qlonglong DrawSession::drawnCount(const QString& prizeClass) const {
     try {
-        return m_mode == DrawMode::Photo ? PhotoWinnerStore(Db()).countInClass(prizeClass)
-                                         : CandidateStore(Db()).countWinnersInClass(prizeClass);
+        // Never waits: a count the database cannot give now is left out.
+        return m_mode == DrawMode::Photo
+                   ? PhotoWinnerStore(NoWaitDb()).countInClass(prizeClass)
+                   : CandidateStore(NoWaitDb()).countWinnersInClass(prizeClass);
     } catch (const std::exception&) {
         return -1;
     }
@@ -234,7 +356,7 @@ qlonglong DrawSession::drawnCountOfAllClasses() const {
 qlonglong DrawSession::freeCandidateCount() const {
     try {
         if (m_mode == DrawMode::Word)
-            return CandidateStore(Db()).countFree();
+            return CandidateStore(NoWaitDb()).countFree();
         const QSet<QString> won = wonPhotoKeys();
         qlonglong free = 0;
         for (const QString& photo : m_photos)
@@ -247,14 +369,22 @@ qlonglong DrawSession::freeCandidateCount() const {
 }
 
 qlonglong DrawSession::resetWinners(const std::optional<QString>& prizeClass) {
-    const qlonglong freed = m_mode == DrawMode::Photo
-                                ? PhotoWinnerStore(Db()).deleteWinners(prizeClass)
-                                : CandidateStore(Db()).resetWinners(prizeClass);
+    qlonglong freed = 0;
+    if (m_mode == DrawMode::Photo) {
+        freed = PhotoWinnerStore(Db()).deleteWinners(prizeClass);
+        // Read again at the next look: one class's photos are free, the rest are not.
+        m_wonPhotos.clear();
+        m_wonPhotosKnown = false;
+    } else {
+        freed = CandidateStore(Db()).resetWinners(prizeClass);
+    }
     emit winnersReset();
     return freed;
 }
 
 void DrawSession::forgetEvent() {
+    m_wonPhotos.clear();
+    m_wonPhotosKnown = false;
     m_photoWinners.reset();
     m_wordPicker.reset();
     clearLines();

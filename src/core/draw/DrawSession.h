@@ -1,11 +1,15 @@
 #pragma once
 // One draw from arming to recording, without a window: Enter arms, Space starts
 // the roll and Space stops it; what the roll shows at the stop wins and is
-// recorded at once. The windows push the operator's choices in (prize class,
-// words per draw, roll interval) and show what the session emits.
+// recorded at once, on a thread of its own (StopRecorder), so that a database
+// held by another program never freezes the screen. The windows push the
+// operator's choices in (prize class, words per draw, roll interval) and show
+// what the session emits.
 #include "core/data/CandidateStore.h"
+#include "core/draw/StopRecorder.h"
 #include "core/settings/ProgramSettings.h"
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -21,6 +25,7 @@
 
 class PhotoCache;
 class PhotoWinnerStore;
+class QThreadPool;
 class SoundPlayer;
 class WordPicker;
 
@@ -29,8 +34,10 @@ class DrawSession : public QObject {
 public:
     // Stopping: the stop has happened, but the roll timer runs until a step
     // notices (in photo mode, a step that reaches a free photo). Enter then arms
-    // a draw that rolls at once, without the roll music.
-    enum class State { Idle, Armed, Rolling, Stopping };
+    // a draw that rolls at once, without the roll music. Saving: the stop's
+    // winners are being recorded; nothing moves on until they are, or until the
+    // operator gives up.
+    enum class State { Idle, Armed, Rolling, Stopping, Saving };
 
     explicit DrawSession(QObject* parent = nullptr);
     ~DrawSession() override;
@@ -77,6 +84,11 @@ public:
     State state() const;
     bool isArmed() const { return m_armed; }
     bool isRolling() const { return m_rollTimer->isActive(); }
+    bool isSaving() const { return m_saving; }
+    // How long a stop waits for another program's lock before it asks the operator.
+    void setSaveTimeout(int msecs) { m_saveTimeoutMs = msecs; }
+    int saveTimeout() const { return m_saveTimeoutMs; }
+    static constexpr int DefaultSaveTimeoutMs = 5000;
     QTimer* rollTimer() const { return m_rollTimer; }
 
     // What the display shows: the photo on screen (recorded at a photo stop) and
@@ -107,8 +119,9 @@ public:
     // statements and what was on show belong to the old one.
     void forgetEvent();
 
-    // Asked when a winner could not be recorded, with the whole message; true
-    // tries again. Without one, the first failure gives up.
+    // Asked when the winners could not be recorded, with the whole message
+    // (the reason, who is not recorded, what giving up means); true tries
+    // again. Without one, the first failure gives up.
     using RetryQuestion = std::function<bool(const QString& message)>;
     void setRetryQuestion(RetryQuestion ask) { m_askRetry = std::move(ask); }
 
@@ -136,7 +149,7 @@ signals:
     // The roll has nobody left to show (every candidate or photo has won, or
     // there are none): said once, rather than an empty display.
     void nothingLeft(DrawMode mode);
-    // Winners now on record.
+    // Winners now on record (durably: the commit has returned).
     void winnersRecorded(const QString& prizeClass, const QStringList& names);
     // Every winner of the current mode was freed.
     void winnersReset();
@@ -162,11 +175,16 @@ private:
     // After a step found no free photo among its tries: whether any is free at all.
     void checkPhotosLeft();
     bool anyPhotoFree();
-    // The won photo files, as the prize table compares them (ASCII case folded).
+    // The won photo files, as the prize table compares them (ASCII case folded);
+    // read without waiting for a lock (DatabaseBusyError).
     QSet<QString> wonPhotoKeys() const;
     static QString photoKey(const QString& file);
-    void applyPhotoPreset();
-    bool recordPhotoWinner();
+    // The roll's won-check, asked without waiting for a lock. While another
+    // program holds the database it answers from the set of winners the session
+    // keeps (read at every arming, added to at every stop); before that set was
+    // ever read, every photo counts as won, so the roll never shows a winner twice.
+    bool isPhotoWon(const QString& file);
+    void refreshWonPhotos();
     void showPhoto(const QString& path, bool sharp);
     PhotoWinnerStore& photoWinners();
 
@@ -174,19 +192,25 @@ private:
     void rollWordStep();
     void setLines(const QList<WordCandidate>& lines);
     void clearLines();
-    void applyWordPreset();
-    bool recordWordWinners();
-    void replaceRolledCopiesOfPresets(QList<WordCandidate>& lines, const QList<bool>& preset);
     WordPicker& wordPicker();
 
-    // Runs `save` until it succeeds or the operator gives up; false when given up.
-    bool recordWithRetry(const std::function<void()>& save, const QString& who);
+    // The stop's recording: started on the save thread, finished by its result.
+    void startSave(const StopRequest& request);
+    void saveFinished();
+    void endSave(const QString& prompt);
+    QString retryQuestion(const StopOutcome& outcome, const QString& who) const;
 
     QTimer* m_rollTimer;
     std::unique_ptr<SoundPlayer> m_player;
     std::unique_ptr<PhotoCache> m_photoCache;
     std::unique_ptr<PhotoWinnerStore> m_photoWinners;
     std::unique_ptr<WordPicker> m_wordPicker;
+    // One thread records the stops, one at a time, each on its own connection.
+    std::unique_ptr<QThreadPool> m_savePool;
+    QFutureWatcher<StopOutcome>* m_saveWatcher;
+    StopRequest m_saveRequest;
+    bool m_saving = false;
+    int m_saveTimeoutMs = DefaultSaveTimeoutMs;
     RetryQuestion m_askRetry;
 
     DrawMode m_mode = DrawMode::Photo;
@@ -215,4 +239,6 @@ private:
     bool m_nothingLeftSaid = false;
     // Whether this roll has looked through every photo for a free one already.
     bool m_photosChecked = false;
+    QSet<QString> m_wonPhotos;
+    bool m_wonPhotosKnown = false;
 };

@@ -1,8 +1,8 @@
 // The photo roll: a fresh random pick every step among photos that exist and
-// have not won, presets at the stop, and the record of the photo on screen.
+// have not won. Presets and the record of the photo on screen are the stop's
+// (StopRecorder).
 #include "core/data/Database.h"
 #include "core/data/PhotoWinnerStore.h"
-#include "core/data/PresetStore.h"
 #include "core/draw/DrawRandom.h"
 #include "core/draw/DrawSession.h"
 #include "core/media/PhotoLoader.h"
@@ -17,7 +17,7 @@ constexpr int MaxRejectedTries = 10;
 
 PhotoWinnerStore& DrawSession::photoWinners() {
     if (!m_photoWinners)
-        m_photoWinners = std::make_unique<PhotoWinnerStore>(Db());
+        m_photoWinners = std::make_unique<PhotoWinnerStore>(NoWaitDb());
     return *m_photoWinners;
 }
 
@@ -45,7 +45,7 @@ void DrawSession::rollPhotoStep() {
                 throw KalvoroError(
                     QCoreApplication::translate("PhotoDraw", "photo index out of range"));
             const QString& p = m_photos.at(k);
-            const bool free = QFileInfo(p).isFile() && !photoWinners().isWon(p);
+            const bool free = QFileInfo(p).isFile() && !isPhotoWon(p);
             if (free) {
                 if (!m_armed) {
                     m_rollTimer->stop();
@@ -92,18 +92,42 @@ void DrawSession::checkPhotosLeft() {
 
 bool DrawSession::anyPhotoFree() {
     // One query for the winners, not one per photo of the folder.
-    const QSet<QString> won = wonPhotoKeys();
+    refreshWonPhotos();
+    // Winners not known yet: nothing to say.
+    if (!m_wonPhotosKnown)
+        return true;
     for (const QString& p : m_photos)
-        if (!won.contains(photoKey(p)) && QFileInfo(p).isFile())
+        if (!m_wonPhotos.contains(photoKey(p)) && QFileInfo(p).isFile())
             return true;
     return false;
 }
 
 QSet<QString> DrawSession::wonPhotoKeys() const {
     QSet<QString> won;
-    for (const QString& file : PhotoWinnerStore(Db()).wonFiles())
+    for (const QString& file : PhotoWinnerStore(NoWaitDb()).wonFiles())
         won.insert(photoKey(file));
     return won;
+}
+
+void DrawSession::refreshWonPhotos() {
+    try {
+        m_wonPhotos = wonPhotoKeys();
+        m_wonPhotosKnown = true;
+    } catch (const std::exception&) {
+        // Kept as it was (the session adds its own winners); read again at the next arming.
+    }
+}
+
+bool DrawSession::isPhotoWon(const QString& file) {
+    try {
+        return photoWinners().isWon(file);
+    } catch (const DatabaseBusyError&) {
+        // Another program holds the database: the roll goes on with the
+        // winners the session knows.
+        if (!m_wonPhotosKnown)
+            refreshWonPhotos();
+        return !m_wonPhotosKnown || m_wonPhotos.contains(photoKey(file));
+    }
 }
 
 QString DrawSession::photoKey(const QString& file) {
@@ -115,45 +139,9 @@ QString DrawSession::photoKey(const QString& file) {
     return folded;
 }
 
-void DrawSession::applyPhotoPreset() {
-    try {
-        const QStringList presets = PresetStore(Db()).photoPresetsOfClass(m_prizeClass);
-        for (const QString& f : presets) {
-            if (!QFileInfo(f).isFile() || photoWinners().isWon(f))
-                continue;
-            const QImage image = LoadPhotoForDisplay(f, m_displaySize, m_stretch);
-            // A preset the display cannot load cannot be shown, so it cannot win.
-            if (image.isNull())
-                continue;
-            m_currentPhoto = f;
-            m_nothingLeftSaid = false;
-            emit photoShown(f, image);
-            emit captionChanged(QFileInfo(f).fileName());
-            return;
-        }
-    } catch (const std::exception&) {
-        // Without its presets the draw keeps what the roll showed.
-    }
-    // The roll showed a quick decode; the winner deserves the sharp one.
-    if (!m_currentPhoto.isEmpty())
-        showPhoto(m_currentPhoto, true);
-}
-
 void DrawSession::showPhoto(const QString& path, bool sharp) {
     const QImage image =
         sharp ? LoadPhotoForDisplay(path, m_displaySize, m_stretch) : m_photoCache->get(path);
     if (!image.isNull())
         emit photoShown(path, image);
-}
-
-bool DrawSession::recordPhotoWinner() {
-    if (m_currentPhoto.isEmpty() || !QFileInfo(m_currentPhoto).isFile())
-        return false;
-    const QString file = m_currentPhoto;
-    const QString name = QFileInfo(file).fileName();
-    const QString prizeClass = m_prizeClass;
-    if (!recordWithRetry([&] { PhotoWinnerStore(Db()).record(file, name, prizeClass); }, name))
-        return false;
-    emit winnersRecorded(prizeClass, {name});
-    return true;
 }

@@ -169,7 +169,9 @@ void MainWindow::connectSession() {
     });
     connect(m_session, &DrawSession::captionChanged, this, &QWidget::setWindowTitle);
     connect(m_session, &DrawSession::stateChanged, this, [this](DrawSession::State state) {
-        setWindowsOpenable(state != DrawSession::State::Rolling);
+        // While the stop's winners are being saved, nothing may change the draw.
+        setWindowsOpenable(state != DrawSession::State::Rolling &&
+                           state != DrawSession::State::Saving);
     });
     connect(m_session, &DrawSession::armed, this, [this](bool) {
         // The cleared display covers the focus warning.
@@ -306,10 +308,21 @@ void MainWindow::armDraw() {
 
 void MainWindow::nextStep() {
     const DrawSession::State state = m_session->state();
+    if (state == DrawSession::State::Saving)
+        return;
     if (state == DrawSession::State::Idle || state == DrawSession::State::Stopping)
         armDraw();
     else
         guarded(this, [this] { m_session->startOrStop(); });
+}
+
+void MainWindow::checkDatabase(Database* database) {
+    if (!database)
+        return;
+    connect(database, &Database::damaged, this, [this, database](const QString& findings) {
+        UserPrompts::instance().message(this, database->damagedText(findings));
+    });
+    database->startQuickCheck();
 }
 
 void MainWindow::keyPressed(int key) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AudienceConsole;
+class Database;
 class AudienceWindow;
 class ControlStrip;
 class DisplayPanel;
@@ -55,6 +56,9 @@ public:
     void reloadSettings();
     // Fills the prize class box from the store.
     void loadPrizeClasses();
+    // Checks the database file for damage in the background and tells the
+    // operator, with the way out, when it is damaged.
+    void checkDatabase(Database* database);
 
 public slots:
     void armDraw();
