@@ -96,6 +96,11 @@ public:
     QString audienceScreen() const { return m_audienceScreen; }
     void setAudienceScreen(const QString& name) { m_audienceScreen = name; }
 
+    // Where the standby copy of the database goes ("StandbyFolder"): a second
+    // folder, a USB stick or a share; empty for none.
+    QString standbyFolder() const { return m_standbyFolder; }
+    void setStandbyFolder(const QString& folder) { m_standbyFolder = folder; }
+
     // The skin description file for the skin index: 0 Orange, 1 Autumn, 2 Clouds,
     // any other the first.
     static QString skinFile(int index);
@@ -123,6 +128,7 @@ private:
     QString m_photoFullScreen = QStringLiteral("0");
     QString m_showWinner = QStringLiteral("1");
     QString m_audienceScreen;
+    QString m_standbyFolder;
 };
 
 // A colour as prize.ini stores it (0x00BBGGRR; a top byte of 0xFF names a system

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -24,6 +25,11 @@ GeneralPage::GeneralPage(QWidget* parent)
       m_modeGroup(new RadioGroup(tr("Lottery Mode"), {tr("Photo"), tr("Word")}, 2, this)),
       m_skinGroup(new RadioGroup(tr("Skin"), {tr("orange"), tr("green"), tr("blue")}, 3, this)),
       m_titleEdit(new QLineEdit(this)), m_audienceScreenBox(new QComboBox(this)),
+      m_standbyFolderEdit(new QLineEdit(this)),
+      m_chooseStandbyFolderButton(
+          smallButton(QStringLiteral("chooseStandbyFolderButton"), tr("Choose a folder"), this)),
+      m_saveEventButton(new QPushButton(tr("Save event as..."), this)),
+      m_openEventButton(new QPushButton(tr("Open event..."), this)),
       m_backgroundFileEdit(new QLineEdit),
       m_chooseBackgroundButton(
           smallButton(QStringLiteral("chooseBackgroundButton"), tr("Choose a picture"), nullptr)),
@@ -64,7 +70,28 @@ GeneralPage::GeneralPage(QWidget* parent)
     screenLabel->setBuddy(m_audienceScreenBox);
     screenRow->addWidget(screenLabel);
     screenRow->addWidget(m_audienceScreenBox);
-    screenRow->addStretch(1);
+    screenRow->addSpacing(12);
+    m_standbyFolderEdit->setObjectName(QStringLiteral("standbyFolderEdit"));
+    m_standbyFolderEdit->setPlaceholderText(tr("none"));
+    m_standbyFolderEdit->setToolTip(
+        tr("After every winner, reset and change, db.sqlite is copied into this folder "
+           "(a USB stick or a share). Another Kalvoro opens the copy as it is."));
+    m_saveEventButton->setObjectName(QStringLiteral("saveEventButton"));
+    m_saveEventButton->setToolTip(
+        tr("The classes, candidates, winners, presets and settings in one file, "
+           "for a standby laptop"));
+    m_openEventButton->setObjectName(QStringLiteral("openEventButton"));
+    m_openEventButton->setToolTip(tr("Continue an event saved on another computer; the "
+                                     "event here is kept as a backup first"));
+    // On the screen's row, so the page keeps its height on a small laptop.
+    auto* standbyLabel = new QLabel(tr("Standby copy folder"), this);
+    standbyLabel->setBuddy(m_standbyFolderEdit);
+    screenRow->addWidget(standbyLabel);
+    screenRow->addWidget(m_standbyFolderEdit, 1);
+    screenRow->addWidget(m_chooseStandbyFolderButton);
+    screenRow->addSpacing(12);
+    screenRow->addWidget(m_saveEventButton);
+    screenRow->addWidget(m_openEventButton);
     v->addLayout(screenRow);
     fillAudienceScreens(QString());
 
@@ -88,6 +115,10 @@ GeneralPage::GeneralPage(QWidget* parent)
     connect(m_winMusicGroup, &RadioGroup::selectionChanged, this, &GeneralPage::previewWinMusic);
     connect(m_chooseBackgroundButton, &QToolButton::clicked, this,
             &GeneralPage::chooseBackgroundFile);
+    connect(m_chooseStandbyFolderButton, &QToolButton::clicked, this,
+            &GeneralPage::chooseStandbyFolder);
+    connect(m_saveEventButton, &QPushButton::clicked, this, &GeneralPage::saveEventRequested);
+    connect(m_openEventButton, &QPushButton::clicked, this, &GeneralPage::openEventRequested);
     connect(m_chooseRollMusicButton, &QToolButton::clicked, this,
             [this] { chooseSoundFile(m_rollMusicFileEdit); });
     connect(m_chooseWinMusicButton, &QToolButton::clicked, this,
@@ -141,6 +172,7 @@ void GeneralPage::load(const ProgramSettings& settings) {
     // A hand-edited mode other than 1 draws photos, so it shows as Photo too.
     m_modeGroup->setIndex(settings.drawMode() == DrawMode::Word ? 1 : 0);
     fillAudienceScreens(settings.audienceScreen());
+    m_standbyFolderEdit->setText(settings.standbyFolder());
 }
 
 void GeneralPage::fillAudienceScreens(const QString& chosen) {
@@ -184,6 +216,7 @@ void GeneralPage::store(ProgramSettings& settings) const {
     settings.setRollSound(roll, RollMusicFileForChoice(roll, m_rollMusicFileEdit->text()));
     settings.setWinSound(win, WinnerMusicFileForChoice(win, m_winMusicFileEdit->text()));
     settings.setAudienceScreen(m_audienceScreenBox->currentData().toString());
+    settings.setStandbyFolder(m_standbyFolderEdit->text().trimmed());
 }
 
 void GeneralPage::showEvent(QShowEvent* event) {
@@ -229,6 +262,13 @@ void GeneralPage::chooseBackgroundFile() {
     // The group stays where it is: the file counts only with "User-defined" chosen.
     if (!file.isEmpty())
         m_backgroundFileEdit->setText(QDir::toNativeSeparators(file));
+}
+
+void GeneralPage::chooseStandbyFolder() {
+    const QString folder = UserPrompts::instance().selectFolder(this, tr("Standby copy folder"),
+                                                                m_standbyFolderEdit->text());
+    if (!folder.isEmpty())
+        m_standbyFolderEdit->setText(QDir::toNativeSeparators(folder));
 }
 
 void GeneralPage::chooseSoundFile(QLineEdit* edit) {
