@@ -25,6 +25,8 @@ private slots:
     void audienceScreenComesAfterTheOldKeys();
     void languageIsWrittenOnlyOnceChosen_data();
     void languageIsWrittenOnlyOnceChosen();
+    void standbyFolderOnlyOnceChosen_data();
+    void standbyFolderOnlyOnceChosen();
     void photoFolderRule_data();
     void photoFolderRule();
     void colours_data();
@@ -263,6 +265,44 @@ void TestProgramSettings::audienceScreenComesAfterTheOldKeys() {
                                      : QStringList{had} + oldKeys);
     }
     QCOMPARE(ProgramSettings::read().audienceScreen(), chosen.isNull() ? read : chosen);
+}
+
+void TestProgramSettings::standbyFolderOnlyOnceChosen_data() {
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QString>("chosen");  // null: not touched
+    QTest::addColumn<QString>("written"); // null: the key is not in the file
+    const QString head = QStringLiteral("[prize]");
+    QTest::newRow("absent stays absent") << QStringList{head} << QString() << QString();
+    QTest::newRow("none chosen") << QStringList{head} << QStringLiteral("") << QString();
+    QTest::newRow("a folder chosen")
+        << QStringList{head} << QStringLiteral("/media/stick") << QStringLiteral("/media/stick");
+    QTest::newRow("kept as read") << QStringList{head, QStringLiteral("standbyfolder=/mnt/share")}
+                                  << QString() << QStringLiteral("/mnt/share");
+    QTest::newRow("cleared, not left naming the old folder")
+        << QStringList{head, QStringLiteral("StandbyFolder=/mnt/share")} << QStringLiteral("")
+        << QStringLiteral("");
+}
+
+void TestProgramSettings::standbyFolderOnlyOnceChosen() {
+    QFETCH(QStringList, file);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    TempProgram program;
+    program.writeIni(file);
+    ProgramSettings s = ProgramSettings::read();
+    if (!chosen.isNull())
+        s.setStandbyFolder(chosen);
+    s.write();
+    const IniFile ini(s.path());
+    const QString section = QStringLiteral("prize");
+    QCOMPARE(ini.ValueExists(section, QStringLiteral("StandbyFolder")), !written.isNull());
+    if (!written.isNull())
+        QCOMPARE(ini.ReadString(section, QStringLiteral("StandbyFolder"), QStringLiteral("?")),
+                 written);
+    // A new key goes after the keys the file has always had.
+    if (file.size() == 1 && !written.isNull())
+        QCOMPARE(ini.ReadSection(section).last(), QStringLiteral("StandbyFolder"));
+    QCOMPARE(ProgramSettings::read().standbyFolder(), written.isNull() ? QString() : written);
 }
 
 void TestProgramSettings::languageIsWrittenOnlyOnceChosen_data() {

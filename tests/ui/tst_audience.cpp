@@ -453,6 +453,7 @@ void TestAudience::wholeEventOnTheAudienceScreen() {
     h.classBox()->setCurrentIndex(1);
     QCOMPARE(console(h)->status(), status(classes.at(1), 5, 40 - everyone.size()));
     // A reset counts again from nothing.
+    h.prompts.choiceAnswers.enqueue(1); // every class
     h.prompts.yesNoAnswers.enqueue(true);
     h.prompts.inputAnswers.enqueue(QStringLiteral("OK"));
     h.form->resetWinners();

@@ -277,6 +277,9 @@ void DrawSession::saveFinished() {
             if (outcome.presetImage.isNull())
                 m_photoCache->requestSharp(m_currentPhoto);
         }
+        // Recorded on a connection of its own: the commit hook of the shared one does not see it.
+        if (Database* db = Database::instance())
+            db->noteChange();
         emit winnersRecorded(prizeClass, names);
         // Only a recorded winner is announced.
         if (m_showWinner && m_saveRequest.mode == DrawMode::Photo)
@@ -365,6 +368,15 @@ qlonglong DrawSession::drawnCount(const QString& prizeClass) const {
     }
 }
 
+qlonglong DrawSession::drawnCountOfAllClasses() const {
+    try {
+        return m_mode == DrawMode::Photo ? PhotoWinnerStore(Db()).countAll()
+                                         : CandidateStore(Db()).countWinners();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 qlonglong DrawSession::freeCandidateCount() const {
     try {
         if (m_mode == DrawMode::Word)
@@ -380,15 +392,28 @@ qlonglong DrawSession::freeCandidateCount() const {
     }
 }
 
-void DrawSession::resetWinners() {
+qlonglong DrawSession::resetWinners(const std::optional<QString>& prizeClass) {
+    qlonglong freed = 0;
     if (m_mode == DrawMode::Photo) {
-        PhotoWinnerStore(Db()).deleteAll();
+        freed = PhotoWinnerStore(Db()).deleteWinners(prizeClass);
+        // Read again at the next look: one class's photos are free, the rest are not.
         m_wonPhotos.clear();
-        m_wonPhotosKnown = true;
+        m_wonPhotosKnown = false;
     } else {
-        CandidateStore(Db()).resetWinners(PresetStore(Db()).allWordPresets());
+        freed = CandidateStore(Db()).resetWinners(prizeClass);
     }
     emit winnersReset();
+    return freed;
+}
+
+void DrawSession::forgetEvent() {
+    m_wonPhotos.clear();
+    m_wonPhotosKnown = false;
+    m_photoWinners.reset();
+    m_wordPicker.reset();
+    clearLines();
+    m_currentPhoto.clear();
+    rescanPhotos();
 }
 
 void DrawSession::showLines(const QStringList& lines) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PhotoCache;
@@ -114,9 +115,15 @@ public:
     // What the next draw can still pick in the current mode (photos of the folder
     // that have not won, or free words); -1 when the count fails.
     qlonglong freeCandidateCount() const;
-    // Frees every winner of the current mode (word mode also removes the preset
-    // words from the candidates). Throws DatabaseError.
-    void resetWinners();
+    // Winners of every class in the current mode; -1 when the count fails.
+    qlonglong drawnCountOfAllClasses() const;
+    // Frees the winners of one class, or of every class without one, in the
+    // current mode; returns how many. In word mode the rows that a preset added
+    // go, and every candidate stays. Throws DatabaseError.
+    qlonglong resetWinners(const std::optional<QString>& prizeClass = std::nullopt);
+    // The database was replaced underneath (an event was opened): prepared
+    // statements and what was on show belong to the old one.
+    void forgetEvent();
 
     // Asked when the winners could not be recorded, with the whole message
     // (the reason, who is not recorded, what giving up means); true tries

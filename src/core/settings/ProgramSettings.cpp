@@ -46,6 +46,7 @@ ProgramSettings ProgramSettings::read(const QString& path) {
     get("ShowWinner", s.m_showWinner);
     get("AudienceScreen", s.m_audienceScreen);
     get("Language", s.m_language);
+    get("StandbyFolder", s.m_standbyFolder);
     return s;
 }
 
@@ -76,6 +77,9 @@ void ProgramSettings::write(const QString& path) const {
     // Likewise the language: an existing file keeps its keys until one is chosen.
     if (!m_language.isEmpty() || ini.ValueExists(Section, QStringLiteral("Language")))
         put("Language", m_language);
+    // The same for the standby copy: an event without one keeps its file as it was.
+    if (!m_standbyFolder.isEmpty() || ini.ValueExists(Section, QStringLiteral("StandbyFolder")))
+        put("StandbyFolder", m_standbyFolder);
 }
 
 int ProgramSettings::modeNumber() const {

@@ -100,6 +100,10 @@ public:
     // for the system's language. Written only once chosen.
     QString language() const { return m_language; }
     void setLanguage(const QString& code) { m_language = code; }
+    // Where the standby copy of the database goes ("StandbyFolder"): a second
+    // folder, a USB stick or a share; empty for none.
+    QString standbyFolder() const { return m_standbyFolder; }
+    void setStandbyFolder(const QString& folder) { m_standbyFolder = folder; }
 
     // The skin description file for the skin index: 0 Orange, 1 Autumn, 2 Clouds,
     // any other the first.
@@ -129,6 +133,7 @@ private:
     QString m_showWinner = QStringLiteral("1");
     QString m_audienceScreen;
     QString m_language;
+    QString m_standbyFolder;
 };
 
 // A colour as prize.ini stores it (0x00BBGGRR; a top byte of 0xFF names a system

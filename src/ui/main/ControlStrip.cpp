@@ -60,6 +60,13 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     strip->addWidget(m_prompt, 1);
     setPromptColor(255);
 
+    m_standbyWarning = new QLabel(tr("\u26A0 Standby copy failed"), this);
+    m_standbyWarning->setObjectName(QStringLiteral("standbyWarningLabel"));
+    m_standbyWarning->setStyleSheet(QStringLiteral(
+        "color: #fff3b0; background: #8a1c10; padding: 2px 6px; font-weight: bold;"));
+    m_standbyWarning->hide();
+    strip->addWidget(m_standbyWarning);
+
     m_wordCount = new WordCountBox(this);
     m_wordCount->setObjectName(QStringLiteral("wordCountBox"));
     m_wordCount->setRange(1, 10);
@@ -192,6 +199,14 @@ void ControlStrip::fitToWindowHeight(int windowHeight) {
     applyPromptStyle();
     // Room for the line's height, the skin's padding and the strip's margins.
     setFixedHeight(std::max(SmallestStripHeight, pixels * 5 / 4 + 14));
+}
+
+void ControlStrip::setStandbyWarning(const QString& reason) {
+    m_standbyWarning->setToolTip(reason.isEmpty()
+                                     ? QString()
+                                     : reason + QLatin1Char('\n') +
+                                           tr("The draw goes on; the next change tries again."));
+    m_standbyWarning->setVisible(!reason.isEmpty());
 }
 
 void ControlStrip::setWindowButtonsEnabled(bool enabled) {

@@ -36,6 +36,10 @@ public:
     // The prompt line's text size follows the window's height, and the strip
     // grows with it, so the line reads from the hall.
     void fitToWindowHeight(int windowHeight);
+    // The standby copy's warning: shown with the reason while the last copy
+    // failed, gone with an empty reason.
+    void setStandbyWarning(const QString& reason);
+    QLabel* standbyWarningLabel() const { return m_standbyWarning; }
     // Keeps the buttons that open the program's windows off while a roll runs.
     void setWindowButtonsEnabled(bool enabled);
 
@@ -60,6 +64,7 @@ private:
     QToolButton* m_help;
     QToolButton* m_exit;
     QLabel* m_prompt;
+    QLabel* m_standbyWarning;
     WordCountBox* m_wordCount;
     QSlider* m_rollSpeed;
     PrizeClassBox* m_prizeClass;

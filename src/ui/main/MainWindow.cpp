@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/PrizeClassStore.h"
+#include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
 #include "core/media/SoundPlayer.h"
 #include "core/settings/ProgramFolder.h"
@@ -52,6 +53,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     m_skin = new SkinData(this);
     m_session = new DrawSession(this);
     m_session->setObjectName(QStringLiteral("drawSession"));
+    m_standby = new StandbyCopy(this);
+    connect(m_standby, &StandbyCopy::failed, m_strip, &ControlStrip::setStandbyWarning);
+    connect(m_standby, &StandbyCopy::copied, m_strip, [this] { m_strip->setStandbyWarning({}); });
 
     m_promptBlinkTimer = new QTimer(this);
     m_promptBlinkTimer->setObjectName(QStringLiteral("promptBlinkTimer"));
@@ -329,8 +333,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    watchDatabase();
     guarded(this, [this] { loadPrizeClasses(); });
     placeShow();
+}
+
+void MainWindow::watchDatabase() {
+    Database* db = Database::instance();
+    if (!db || db == m_watchedDatabase || !db->isUsable())
+        return;
+    m_watchedDatabase = db;
+    m_standby->setSource(db->filePath());
+    connect(db, &Database::changed, m_standby, &StandbyCopy::request);
+    // The standby starts with the event as it is, before the first change.
+    m_standby->request();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

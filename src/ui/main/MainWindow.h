@@ -5,6 +5,7 @@
 // connected, the display moves to a window of its own there, and the main window
 // stays on the operator's screen with a copy of it.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,9 @@ class Database;
 class AudienceWindow;
 class ControlStrip;
 class DisplayPanel;
+class Database;
 class DrawSession;
+class StandbyCopy;
 class ProgramSettings;
 class QAction;
 class QMenu;
@@ -28,6 +31,7 @@ public:
     ~MainWindow() override;
 
     DrawSession* session() const { return m_session; }
+    StandbyCopy* standbyCopy() const { return m_standby; }
 
     // The large text's font from the settings; its size is the base the word
     // draw grows from.
@@ -60,6 +64,8 @@ public slots:
     void armDraw();
     void resetWinners();
     void showWinners();
+    // Arms a draw of one winner of the class (a winner of it was absent).
+    void armRedraw(const QString& prizeClass);
     void showOptions();
     void showAbout();
     void showHelp();
@@ -95,6 +101,8 @@ private:
     void showWinnerCountText();
     void connectSession();
     void applySettings(const ProgramSettings& settings);
+    // Every committed change of the database asks for a standby copy.
+    void watchDatabase();
     void loadBackground(const QString& file);
     void keyPressed(int key);
     void applyModeToCount();
@@ -122,6 +130,8 @@ private:
     void dropFocusWarning();
 
     DrawSession* m_session;
+    StandbyCopy* m_standby;
+    QPointer<Database> m_watchedDatabase;
     DisplayPanel* m_display;
     ControlStrip* m_strip;
     AudienceWindow* m_audience;

@@ -1,6 +1,7 @@
 // The settings and the prize classes as the main window applies them.
 #include "core/data/Database.h"
 #include "core/data/PrizeClassStore.h"
+#include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
 #include "core/settings/ProgramSettings.h"
 #include "formats/Errors.h"
@@ -23,6 +24,13 @@ void MainWindow::reloadSettings() {
     const ProgramSettings settings = ProgramSettings::read();
     // The window's texts follow through the LanguageChange event.
     AppLanguage::apply(settings.language());
+    // Before anything that a bad value stops: a folder newly chosen gets the event at once.
+    if (settings.standbyFolder() != m_standby->targetFolder()) {
+        m_standby->setTargetFolder(settings.standbyFolder());
+        m_strip->setStandbyWarning({});
+        watchDatabase();
+        m_standby->request();
+    }
     if (settings.exists())
         applySettings(settings);
     setWindowTitle(m_caption);
