@@ -368,6 +368,14 @@
         <source>Prize Class</source>
         <translation>奖项</translation>
     </message>
+    <message>
+        <source>⚠ Standby copy failed</source>
+        <translation>⚠ 备用副本写入失败</translation>
+    </message>
+    <message>
+        <source>The draw goes on; the next change tries again.</source>
+        <translation>抽奖照常进行；下次有变化时会再试一次。</translation>
+    </message>
 </context>
 <context>
     <name>Database</name>
@@ -599,6 +607,38 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
     <message>
         <source>All files (*)</source>
         <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Choose a folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Save event as...</source>
+        <translation>活动另存为……</translation>
+    </message>
+    <message>
+        <source>Open event...</source>
+        <translation>打开活动……</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>After every winner, reset and change, db.sqlite is copied into this folder (a USB stick or a share). Another Kalvoro opens the copy as it is.</source>
+        <translation>每次中奖、重置和修改之后，db.sqlite 都会复制到这个文件夹（U 盘或共享文件夹）。另一台 Kalvoro 可以直接打开这份副本。</translation>
+    </message>
+    <message>
+        <source>The classes, candidates, winners, presets and settings in one file, for a standby laptop</source>
+        <translation>把奖项、候选人、中奖者、内定和设置保存为一个文件，供备用笔记本电脑使用</translation>
+    </message>
+    <message>
+        <source>Continue an event saved on another computer; the event here is kept as a backup first</source>
+        <translation>继续在另一台电脑上保存的活动；本机的活动会先保存为备份</translation>
+    </message>
+    <message>
+        <source>Standby copy folder</source>
+        <translation>备用副本文件夹</translation>
     </message>
 </context>
 <context>
@@ -854,6 +894,46 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
         <source>not found help.html!</source>
         <translation>找不到 help.html！</translation>
     </message>
+    <message>
+        <source>Whose winners become candidates again?</source>
+        <translation>要让哪种模式的中奖者重新成为候选人？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only &quot;%1&quot;: %n winner(s)</source>
+        <translation>
+            <numerusform>仅“%1”：%n 名中奖者</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Every class: %n winner(s)</source>
+        <translation>
+            <numerusform>所有奖项：%n 名中奖者</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This frees the %n winner(s) of &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>这会让“%1”的 %n 名中奖者重新成为候选人。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This frees the %n winner(s) of every class.</source>
+        <translation>
+            <numerusform>这会让所有奖项的 %n 名中奖者重新成为候选人。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The photos stay, and can all be drawn again.</source>
+        <translation>照片都会保留，并且全部可以再次抽取。</translation>
+    </message>
+    <message>
+        <source>Every candidate stays on the list and can be drawn again; only names that a preset added at a draw are taken off.</source>
+        <translation>所有候选人都留在名单中，可以再次抽取；只有抽奖时由内定添加的姓名会被移除。</translation>
+    </message>
+    <message>
+        <source>Type OK to go on.</source>
+        <translation>输入 OK 继续。</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>
@@ -888,6 +968,66 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
     <message>
         <source>Set Prize Class </source>
         <translation>奖项设置</translation>
+    </message>
+    <message>
+        <source>Kalvoro events (*.%1);;All files (*)</source>
+        <translation>Kalvoro 活动 (*.%1);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>The database is not open.</source>
+        <translation>数据库没有打开。</translation>
+    </message>
+    <message>
+        <source>event %1</source>
+        <translation>活动 %1</translation>
+    </message>
+    <message>
+        <source>Save event as</source>
+        <translation>活动另存为</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 已存在。要替换吗？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Put the %n photo(s) of %1 into the event file too?</source>
+        <translation>
+            <numerusform>把 %1 中的 %n 张照片也放进活动文件吗？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The event was saved as %1.
+Settings not applied yet are not in it.</source>
+        <translation>活动已保存为 %1。
+尚未应用的设置不包含在内。</translation>
+    </message>
+    <message>
+        <source>Open event</source>
+        <translation>打开活动</translation>
+    </message>
+    <message>
+        <source>Replace the event here (classes, candidates, winners, presets and settings) with the one in %1?
+
+The event here is kept first as a backup file beside the database.</source>
+        <translation>用 %1 中的活动替换本机的活动（奖项、候选人、中奖者、内定和设置）吗？
+
+本机的活动会先作为备份文件保存在数据库旁边。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The event was opened: %n winner(s) on record.</source>
+        <translation>
+            <numerusform>活动已打开：共记录 %n 名中奖者。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n photo(s) are in %1.</source>
+        <translation>
+            <numerusform>%n 张照片在 %1 中。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The event before it is kept as %1.</source>
+        <translation>原来的活动已保存为 %1。</translation>
     </message>
 </context>
 <context>
@@ -1192,6 +1332,26 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
         <source>Cancelling...</source>
         <translation>正在取消……</translation>
     </message>
+    <message>
+        <source>&amp;Absent</source>
+        <translation>缺席(&amp;A)</translation>
+    </message>
+    <message>
+        <source>The winner is not in the hall: keep the record, and draw the seat again</source>
+        <translation>中奖者不在会场：保留记录，并重新抽取这个名额</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>缺席</translation>
+    </message>
+    <message>
+        <source>%1 is marked absent already.</source>
+        <translation>%1 已标记为缺席。</translation>
+    </message>
+    <message>
+        <source>Mark %1 absent? The record stays, the photo never rolls again, and the main window arms a draw of one more &quot;%2&quot;.</source>
+        <translation>将 %1 标记为缺席？记录会保留，这张照片不会再参与滚动，主窗口将准备再抽一名“%2”。</translation>
+    </message>
 </context>
 <context>
     <name>PresetDialog</name>
@@ -1362,6 +1522,14 @@ Put it on the cheat list anyway?</source>
     <message>
         <source>No candidates were added: %1.</source>
         <translation>没有添加任何候选人：%1。</translation>
+    </message>
+    <message>
+        <source>This winner is no longer on record as there.</source>
+        <translation>这位中奖者已不再记录为在场。</translation>
+    </message>
+    <message>
+        <source>%1 is not a winner of %2 who is there any more.</source>
+        <translation>%1 已不是“%2”的在场中奖者。</translation>
     </message>
 </context>
 <context>
@@ -1674,6 +1842,38 @@ Add the candidates as they are?</source>
     <message>
         <source>Excel files (*.xls *.xlsx)</source>
         <translation>Excel 文件 (*.xls *.xlsx)</translation>
+    </message>
+    <message>
+        <source>&amp;Absent</source>
+        <translation>缺席(&amp;A)</translation>
+    </message>
+    <message>
+        <source>The winner is not in the hall: keep the record, and draw the seat again</source>
+        <translation>中奖者不在会场：保留记录，并重新抽取这个名额</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>删除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Take the winner off the record: a candidate again</source>
+        <translation>从中奖记录中删除：重新成为候选人</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>缺席</translation>
+    </message>
+    <message>
+        <source>%1 is marked absent already.</source>
+        <translation>%1 已标记为缺席。</translation>
+    </message>
+    <message>
+        <source>Mark %1 absent? The record stays, %1 never rolls again, and the main window arms a draw of one more &quot;%2&quot;.</source>
+        <translation>将 %1 标记为缺席？记录会保留，%1 不会再参与滚动，主窗口将准备再抽一名“%2”。</translation>
+    </message>
+    <message>
+        <source>Delete record?</source>
+        <translation>删除记录？</translation>
     </message>
 </context>
 </TS>

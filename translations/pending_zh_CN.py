@@ -5,6 +5,23 @@
 # and translate whatever the script still lists. Entries whose text is in the
 # .ts file are no longer needed here and can go.
 T = {
+('GeneralPage', 'none'): '无',
+('OptionsDialog', '%1 exists already. Replace it?'): '%1 已存在。要替换吗？',
+('PhotoWinnersDialog', '&Absent'): '缺席(&A)',
+('PhotoWinnersDialog', 'The winner is not in the hall: keep the record, and draw the seat again'): '中奖者不在会场：保留记录，并重新抽取这个名额',
+('PhotoWinnersDialog', 'Absent'): '缺席',
+('PhotoWinnersDialog', '%1 is marked absent already.'): '%1 已标记为缺席。',
+('PhotoWinnersDialog', 'Mark %1 absent? The record stays, the photo never rolls again, and the main window arms a draw of one more "%2".'): '将 %1 标记为缺席？记录会保留，这张照片不会再参与滚动，主窗口将准备再抽一名“%2”。',
+('Store', 'This winner is no longer on record as there.'): '这位中奖者已不再记录为在场。',
+('Store', '%1 is not a winner of %2 who is there any more.'): '%1 已不是“%2”的在场中奖者。',
+('WordWinnersDialog', '&Absent'): '缺席(&A)',
+('WordWinnersDialog', 'The winner is not in the hall: keep the record, and draw the seat again'): '中奖者不在会场：保留记录，并重新抽取这个名额',
+('WordWinnersDialog', '&Delete'): '删除(&D)',
+('WordWinnersDialog', 'Take the winner off the record: a candidate again'): '从中奖记录中删除：重新成为候选人',
+('WordWinnersDialog', 'Absent'): '缺席',
+('WordWinnersDialog', '%1 is marked absent already.'): '%1 已标记为缺席。',
+('WordWinnersDialog', 'Mark %1 absent? The record stays, %1 never rolls again, and the main window arms a draw of one more "%2".'): '将 %1 标记为缺席？记录会保留，%1 不会再参与滚动，主窗口将准备再抽一名“%2”。',
+('WordWinnersDialog', 'Delete record?'): '删除记录？',
 ('CandidateFiles', 'it claims %1 rows and %2 columns, more than a sheet has'): '它声称有 %1 行、%2 列，超出了工作表的容量',
 ('CandidateFiles', 'its compound file directory is damaged'): '它的复合文件目录已损坏',
 ('CandidateFiles', 'a directory entry claims a %1-byte name'): '一个目录项声称名称长 %1 字节',
