@@ -1873,7 +1873,7 @@ Add the candidates as they are?</source>
     </message>
     <message>
         <source>Delete record?</source>
-        <translation>删除记录？</translation>
+        <translation>删除这条记录？</translation>
     </message>
 </context>
 </TS>
