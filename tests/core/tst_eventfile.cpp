@@ -8,6 +8,7 @@
 #include "core/data/PresetStore.h"
 #include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
+#include "core/media/PhotoLoader.h"
 #include "core/settings/ProgramSettings.h"
 #include "formats/Errors.h"
 #include "support/TempProgram.h"
@@ -57,6 +58,8 @@ void Draw(DrawSession& session) {
     session.startOrStop();
     // The real roll timer never slips a step in; the test steps.
     session.rollTimer()->setInterval(10 * 60 * 1000);
+    // A photo step shows only frames already made: let the workers make them.
+    QVERIFY(session.photoCache()->waitForIdle(20000));
     session.step();
     session.startOrStop();
     // The stop is recorded on a thread of its own.

@@ -82,7 +82,8 @@ void TestStandbyCopy::copyAfterADrawHasTheSameWinners() {
     session.startOrStop();
     QTRY_VERIFY_WITH_TIMEOUT(!session.isSaving(), 20000);
     QCOMPARE(session.lines().size(), 3);
-    QVERIFY(copied.wait(5000));
+    // The copy may have been made while the save was awaited.
+    QTRY_VERIFY_WITH_TIMEOUT(!copied.isEmpty(), 5000);
     const QString copy = stick.filePath(QStringLiteral("db.sqlite"));
     QCOMPARE(copied.last().at(0).toString(), copy);
     int version = 0;

@@ -111,8 +111,13 @@ void WordWinnersDialog::openList() {
     const int absentColumn = winnersModel->fieldIndex(CandidateStore::AbsentColumn);
     if (absentColumn >= 0)
         winnersModel->setHeaderData(absentColumn, Qt::Horizontal, tr("Absent"));
+    // The column only shows once someone is absent; a list that cannot be read
+    // has been reported already.
     bool anyAbsent = false;
-    guarded(this, [&] { anyAbsent = CandidateStore(Db()).anyAbsent(); });
+    try {
+        anyAbsent = CandidateStore(Db()).anyAbsent();
+    } catch (const DatabaseError&) {
+    }
     if (wordColumn >= 0) {
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, tr("Name"));
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, 77, DisplayWidthRole);
