@@ -896,7 +896,7 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
     </message>
     <message>
         <source>Whose winners become candidates again?</source>
-        <translation>要让哪种模式的中奖者重新成为候选人？</translation>
+        <translation>要让哪些中奖者重新成为候选人？</translation>
     </message>
     <message numerus="yes">
         <source>Only &quot;%1&quot;: %n winner(s)</source>

@@ -51,7 +51,7 @@ T = {
 ('GeneralPage', 'The classes, candidates, winners, presets and settings in one file, for a standby laptop'): '把奖项、候选人、中奖者、内定和设置保存为一个文件，供备用笔记本电脑使用',
 ('GeneralPage', 'Continue an event saved on another computer; the event here is kept as a backup first'): '继续在另一台电脑上保存的活动；本机的活动会先保存为备份',
 ('GeneralPage', 'Standby copy folder'): '备用副本文件夹',
-('MainWindow', 'Whose winners become candidates again?'): '要让哪种模式的中奖者重新成为候选人？',
+('MainWindow', 'Whose winners become candidates again?'): '要让哪些中奖者重新成为候选人？',
 ('MainWindow', 'The photos stay, and can all be drawn again.'): '照片都会保留，并且全部可以再次抽取。',
 ('MainWindow', 'Every candidate stays on the list and can be drawn again; only names that a preset added at a draw are taken off.'): '所有候选人都留在名单中，可以再次抽取；只有抽奖时由内定添加的姓名会被移除。',
 ('MainWindow', 'Type OK to go on.'): '输入 OK 继续。',

@@ -62,6 +62,8 @@ Seen look(MainWindowHarness& h) {
     seen.beginTip = h.form->findChild<QToolButton*>(u("beginButton"))->toolTip();
     seen.classTip = h.classBox()->toolTip();
     h.prompts.clear();
+    // The selected class alone, yes, and a wrong word: refused.
+    h.prompts.choiceAnswers << 0;
     h.prompts.yesNoAnswers << true;
     h.prompts.inputAnswers << u("no");
     h.form->resetWinners();
@@ -109,7 +111,7 @@ void TestLanguage::resolvesTheSetting() {
 
 void TestLanguage::switchesAtOnceAndBack() {
     MainWindowHarness h(WordIni());
-    const Seen english = look(h);
+    Seen english = look(h);
     QCOMPARE(english.prompt, u("PRESS ENTER KEY TO BEGIN"));
     QCOMPARE(english.setupMenu, (QStringList{u("Options"), u("Initialize")}));
     QCOMPARE(english.messages, QStringList{u("Can not Initialize, input OK please!")});
@@ -123,7 +125,12 @@ void TestLanguage::switchesAtOnceAndBack() {
     QCOMPARE(chinese.helpMenu, (QStringList{u("关于"), u("帮助")}));
     QCOMPARE(chinese.beginTip, u("开始"));
     QCOMPARE(chinese.classTip, u("奖项"));
-    QCOMPARE(chinese.questions, (QStringList{u("注意|确定要重置吗？"), u("请输入 OK")}));
+    QCOMPARE(chinese.questions.size(), 3);
+    QCOMPARE(chinese.questions.at(0), u("重置|要让哪些中奖者重新成为候选人？"));
+    QVERIFY2(chinese.questions.at(1).startsWith(
+                 u("注意|确定要重置吗？\n\n这会让“First Prize”的 0 名中奖者")),
+             qPrintable(chinese.questions.at(1)));
+    QCOMPARE(chinese.questions.at(2), u("请输入 OK"));
     QCOMPARE(chinese.messages, QStringList{u("无法重置，请输入 OK！")});
     // Qt's own buttons speak Chinese too.
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -137,12 +144,18 @@ void TestLanguage::switchesAtOnceAndBack() {
     h.space();
     h.ticks(1);
     h.space();
-    const Seen back = look(h);
+    Seen back = look(h);
     QCOMPARE(back.prompt, u("Press Enter Key to Begin Next"));
     QCOMPARE(back.setupMenu, english.setupMenu);
     QCOMPARE(back.helpMenu, english.helpMenu);
     QCOMPARE(back.beginTip, english.beginTip);
     QCOMPARE(back.classTip, english.classTip);
+    // A winner was drawn in Chinese: only the count of the reset's question differs.
+    QCOMPARE(back.questions.size(), english.questions.size());
+    QCOMPARE(QString(back.questions.at(1)).replace(u("the 1 winner(s)"), u("the 0 winner(s)")),
+             english.questions.at(1));
+    back.questions.removeAt(1);
+    english.questions.removeAt(1);
     QCOMPARE(back.questions, english.questions);
     QCOMPARE(back.messages, english.messages);
     QDialogButtonBox again(QDialogButtonBox::Cancel);

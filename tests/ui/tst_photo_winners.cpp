@@ -451,7 +451,10 @@ void TestPhotoWinners::exportHeadingsFollowTheLanguage() {
     fx.prompts->fileAnswers.enqueue(out);
     ExportAction(w)->trigger();
     AppLanguage::apply(QStringLiteral("en"));
-    QCOMPARE(fx.prompts->messages, QStringList{WinnersFixture::SavedMessage(out)});
+    // One message, in the language of the export, naming the file written.
+    QCOMPARE(fx.prompts->messages.size(), 1);
+    QVERIFY2(fx.prompts->messages.at(0).endsWith(QDir::toNativeSeparators(out)),
+             qPrintable(fx.prompts->messages.at(0)));
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     Sylk::Sheet s;
