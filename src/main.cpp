@@ -1,4 +1,6 @@
 #include "core/data/Database.h"
+#include "core/settings/ProgramSettings.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/main/MainWindow.h"
 
@@ -11,6 +13,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvoro"));
     QApplication::setApplicationVersion(QStringLiteral(KALVORO_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral("kalvoro"));
+
+    // The chosen language from the first window on; a settings file that cannot
+    // be read speaks the system's language, and the window reports the file.
+    QString language;
+    try {
+        language = ProgramSettings::read().language();
+    } catch (const std::exception&) {
+    }
+    AppLanguage::apply(language);
 
     MainWindow form;
     Database database;

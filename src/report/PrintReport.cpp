@@ -24,7 +24,12 @@ struct Fonts {
 
 Fonts MakeFonts() {
     Fonts f;
-    f.body = QFont(QStringLiteral("DejaVu Sans"));
+    // Chinese comes from WenQuanYi Micro Hei: it has no Kangxi radicals, so a PDF's
+    // text maps each glyph back to the ideograph written ("一", not "⼀"); the
+    // Noto CJK fonts share those glyphs with the radicals, and Qt's PDF writer
+    // names a shared glyph by its lowest code point, the radical.
+    f.body = QFont();
+    f.body.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
     f.body.setPointSizeF(10.5);
     f.title = f.body;
     f.title.setPointSizeF(18);

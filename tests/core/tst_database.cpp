@@ -30,6 +30,8 @@ private slots:
     void textComparisonIgnoresCase();
     void notADatabaseIsReportedAndLeftAlone();
     void winnerSurvivesAKilledProcess();
+    void olderDatabaseOpensAndIsMigrated();
+    void everyCommittedChangeIsSignalled();
     void damagedFileIsFoundByTheQuickCheck();
 };
 
@@ -250,6 +252,75 @@ static int recordAndWait(const QString& folder) {
     fflush(stdout);
     for (;;)
         QThread::sleep(1);
+}
+
+void TestDatabase::olderDatabaseOpensAndIsMigrated() {
+    TempProgram program;
+    // A file of the first schema, as a Kalvoro of before the preset mark made it.
+    {
+        QSqlDatabase old =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first-schema"));
+        old.setDatabaseName(program.currentDir() + QStringLiteral("db.sqlite"));
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const char* sql :
+             {"create table jxmc(name text collate nocase)",
+              "create table prize(filename text collate nocase, name text collate nocase,"
+              " class text collate nocase, rq datetime)",
+              "create table wz(id integer primary key autoincrement, wz text collate nocase,"
+              " prize text collate nocase)",
+              "create table zb(filename text collate nocase, class text collate nocase, rq "
+              "datetime)",
+              "create table zb1(wz text collate nocase, prize text collate nocase)",
+              "create view wzd as select id, wz, prize from wz", "insert into jxmc values('Grand')",
+              "insert into wz(wz,prize) values('Ann','Grand')", "insert into wz(wz) values('Bob')",
+              "pragma user_version=1"})
+            QVERIFY2(q.exec(QLatin1String(sql)), sql);
+        q.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first-schema"));
+    QVERIFY(program.openDatabase()->isUsable());
+    QCOMPARE(program.sql(QStringLiteral("pragma user_version")).toInt(), Database::SchemaVersion);
+    QCOMPARE(program.count(QStringLiteral("select count(*) from wz")), 2);
+    QCOMPARE(program.count(QStringLiteral("select count(*) from wz where from_preset is null")), 2);
+    // Rows of before stay unmarked, so a reset keeps Ann as a candidate.
+    QCOMPARE(CandidateStore(Db()).resetWinners(std::nullopt), 1);
+    QCOMPARE(program.count(QStringLiteral("select count(*) from wz where prize is null")), 2);
+    // Opening it again changes nothing.
+    program.closeDatabase();
+    QVERIFY(program.openDatabase()->isUsable());
+    QCOMPARE(program.count(QStringLiteral("select count(*) from wz")), 2);
+}
+
+void TestDatabase::everyCommittedChangeIsSignalled() {
+    TempProgram program;
+    Database* db = program.openDatabase();
+    QSignalSpy changed(db, &Database::changed);
+    // Reads are no change.
+    PrizeClassStore(Db()).names();
+    CandidateStore(Db()).countFree();
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.size(), 0);
+    // A store's transaction, a plain statement and an edit outside the stores
+    // alike; a burst gives one signal, after the commit.
+    CandidateStore(Db()).recordWinners({{0, QStringLiteral("Zed")}}, QStringLiteral("First"));
+    program.sql(QStringLiteral("insert into jxmc(name) values('Fourth')"));
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(changed.wait(1000));
+    QCOMPARE(changed.size(), 1);
+    PhotoWinnerStore(Db()).record(QStringLiteral("/a.jpg"), QStringLiteral("a.jpg"),
+                                  QStringLiteral("First"));
+    QVERIFY(changed.wait(1000));
+    QCOMPARE(changed.size(), 2);
+    // A transaction rolled back is none.
+    try {
+        CandidateStore(Db()).recordWinners({{999999, QStringLiteral("Nobody")}},
+                                           QStringLiteral("First"));
+    } catch (const DatabaseError&) {
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.size(), 2);
 }
 
 int main(int argc, char** argv) {

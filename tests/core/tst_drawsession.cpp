@@ -1,15 +1,18 @@
 // Whole draws through the session, without a window: Enter, Space and roll steps
 // as calls, the store and the session's signals afterwards.
 #include "core/data/Database.h"
+#include "core/data/PhotoWinnerStore.h"
 #include "core/draw/DrawSession.h"
 #include "core/media/PhotoLoader.h"
 #include "core/media/SoundPlayer.h"
 #include "core/settings/ProgramSettings.h"
+#include "formats/Errors.h"
 #include "support/DatabaseFaults.h"
 #include "support/SoundFixtures.h"
 #include "support/TempProgram.h"
 #include "support/TestSql.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -134,6 +137,11 @@ private slots:
     void failedSaveAsksTryAgainAndIsNotAnnounced();
     void brokenStoreShowsErrorAndRecordsNothing();
     void resetInBothModes();
+    void resetKeepsEveryRealCandidate();
+    void perClassPhotoResetTouchesOneClass();
+    void absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain_data();
+    void absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain();
+    void aWordWinnerTakenOffTheRecord();
     void winnerCountSentence_data();
     void winnerCountSentence();
     void drawnAndFreeCounts_data();
@@ -191,6 +199,9 @@ void TestDrawSession::photoDraw() {
     QVERIFY(r.session.isArmed());
     QCOMPARE(r.session.state(), DrawSession::State::Armed);
     QCOMPARE(last(r.prompts), armedPrompt);
+    // The step is kept, not its text: a window may ask for it again in another language.
+    QCOMPARE(r.session.prompt(), DrawSession::Prompt::ChooseClass);
+    QCOMPARE(r.session.promptText(), armedPrompt);
     QCOMPARE(last(r.captions), QStringLiteral("Gala 2026"));
     // A photo draw clears the photo on show as well.
     QCOMPARE(r.armedSpy.size(), 1);
@@ -200,6 +211,8 @@ void TestDrawSession::photoDraw() {
     QVERIFY(r.session.isRolling());
     QCOMPARE(r.session.state(), DrawSession::State::Rolling);
     QCOMPARE(last(r.prompts), rollingPrompt);
+    QCOMPARE(r.session.prompt(), DrawSession::Prompt::Stop);
+    QCOMPARE(r.session.promptText(), rollingPrompt);
     r.ticks(3);
     if (photos > wonBefore) {
         const QString current = r.session.currentPhoto();
@@ -217,6 +230,8 @@ void TestDrawSession::photoDraw() {
     r.startOrStop();
     QVERIFY(!r.session.isArmed());
     QCOMPARE(last(r.prompts), stoppedPrompt);
+    QCOMPARE(r.session.prompt(), DrawSession::Prompt::Next);
+    QCOMPARE(r.session.promptText(), stoppedPrompt);
     const QString expected = (presetIndex >= 0 && presetIndex >= wonBefore) ? preset : rolled;
     QCOMPARE(r.session.currentPhoto(), expected);
     // The display shows the winner, and a preset's caption is its file name alone.
@@ -843,18 +858,24 @@ void TestDrawSession::resetInBothModes() {
         Rig r;
         r.start(wordIni());
         r.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Chen Wei")});
-        r.program.sql(TestSql::InsertWonWord, {QStringLiteral("Preset Guy"), cls});
+        // A preset who was not on the list gets a row when the draw records him.
+        CandidateStore(Db()).recordWinners({{0, QStringLiteral("Preset Guy")}}, cls);
         r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("Preset Guy"), cls});
+        // A real candidate who is also a preset, drawn or not.
         r.program.sql(TestSql::InsertWordPreset,
                       {QStringLiteral("Alice Martin"), QStringLiteral("Second Prize")});
-        QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Alice Martin")}), 1);
-        r.session.resetWinners();
+        r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("Wang Fang"), cls});
+        r.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Wang Fang")});
+        const qlonglong rows = r.program.count(QStringLiteral("select count(*) from wz"));
+        QCOMPARE(r.session.resetWinners(), 3);
         QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where prize is not null")),
                  0);
-        // Candidates equal to a preset word of any class are gone; presets stay.
+        // Only the row the preset added goes; candidates equal to a preset stay.
         QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Preset Guy")}), 0);
-        QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Alice Martin")}), 0);
-        QCOMPARE(r.program.count(QStringLiteral("select count(*) from zb1")), 2);
+        QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Alice Martin")}), 1);
+        QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Wang Fang")}), 1);
+        QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), rows - 1);
+        QCOMPARE(r.program.count(QStringLiteral("select count(*) from zb1")), 3);
         QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Chen Wei")}), 1);
     }
     {
@@ -866,11 +887,166 @@ void TestDrawSession::resetInBothModes() {
         r.program.sql(TestSql::InsertPhotoPreset, {QStringLiteral("/x/b.jpg"), cls});
         // A photo reset leaves the word winners alone.
         r.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Chen Wei")});
-        r.session.resetWinners();
+        QCOMPARE(r.session.resetWinners(), 1);
         QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 0);
         QCOMPARE(r.program.count(QStringLiteral("select count(*) from zb")), 1);
         QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), 1);
     }
+}
+
+void TestDrawSession::resetKeepsEveryRealCandidate() {
+    // 500 people, two of them also presets; the presets win in two draws, and a
+    // preset who is not on the list is added as a winner.
+    Rig r;
+    r.start(wordIni());
+    r.program.sql(QStringLiteral("delete from wz"));
+    QStringList people;
+    for (int i = 0; i < 500; ++i)
+        people << QStringLiteral("Person %1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(CandidateStore(Db()).insert(people).added, 500);
+    const QString second = QStringLiteral("Second Prize");
+    r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("Person 007"), cls});
+    r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("Guest Star"), cls});
+    r.program.sql(TestSql::InsertWordPreset, {QStringLiteral("person 123"), second});
+    for (const QString& prizeClass : {cls, second}) {
+        r.session.setPrizeClass(prizeClass);
+        r.session.setWordCount(2);
+        r.session.arm();
+        r.startOrStop();
+        r.ticks(1);
+        r.startOrStop();
+        r.ticks(1);
+    }
+    QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Person 007")}), 1);
+    QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Guest Star")}), 1);
+    QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Person 123")}), 1);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), 501);
+
+    // One class: its winners are free, its added preset goes, the other class stays.
+    QCOMPARE(r.session.resetWinners(cls), 2);
+    QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), 0);
+    QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {second}), 2);
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Guest Star")}), 0);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), 500);
+    // Every class: all 500 stay, every one of them free.
+    QCOMPARE(r.session.resetWinners(), 2);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), 500);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where prize is null")), 500);
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Person 007")}), 1);
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Person 123")}), 1);
+}
+
+void TestDrawSession::perClassPhotoResetTouchesOneClass() {
+    Rig r;
+    r.start(photoIni(r.program.path(QStringLiteral("photos"))));
+    const QString second = QStringLiteral("Second Prize");
+    for (const auto& [file, prizeClass] :
+         {std::pair{QStringLiteral("/x/a.jpg"), cls}, std::pair{QStringLiteral("/x/b.jpg"), cls},
+          std::pair{QStringLiteral("/x/c.jpg"), second}})
+        r.program.sql(TestSql::InsertPhotoWinner, {file, QFileInfo(file).fileName(), prizeClass});
+    QCOMPARE(r.session.drawnCountOfAllClasses(), 3);
+    QCOMPARE(r.session.resetWinners(cls), 2);
+    QCOMPARE(r.session.drawnCount(cls), 0);
+    QCOMPARE(r.session.drawnCount(second), 1);
+    QCOMPARE(r.session.drawnCountOfAllClasses(), 1);
+}
+
+void TestDrawSession::absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain_data() {
+    QTest::addColumn<bool>("photoMode");
+    QTest::newRow("photo mode") << true;
+    QTest::newRow("word mode") << false;
+}
+
+void TestDrawSession::absentWinnerNeverRollsAgainAndTheSeatIsDrawnAgain() {
+    QFETCH(bool, photoMode);
+    Rig r;
+    r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(5));
+    r.start(photoMode ? photoIni(r.program.path(QStringLiteral("photos"))) : wordIni());
+    if (!photoMode) {
+        r.program.sql(QStringLiteral("delete from wz"));
+        for (int i = 0; i < 5; ++i)
+            r.program.sql(TestSql::InsertWord, {QStringLiteral("Person %1").arg(i)});
+    }
+    // One draw of one winner; what was recorded.
+    auto drawOne = [&r] {
+        r.session.arm();
+        r.startOrStop();
+        r.ticks(1);
+        r.startOrStop();
+        r.ticks(1);
+        return r.recorded.isEmpty() ? QString() : r.recorded.last().at(1).toStringList().value(0);
+    };
+    const QString first = drawOne();
+    const QString second = drawOne();
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QCOMPARE(r.session.drawnCount(cls), 2);
+
+    // The first is not in the hall: the record stays, the seat is free.
+    if (photoMode) {
+        PhotoWinnerStore(Db()).markAbsent(r.program.path(QStringLiteral("photos/")) + first, cls);
+    } else {
+        CandidateStore(Db()).markAbsent(
+            r.program.sql(QStringLiteral("select id from wz where wz=?"), {first}).toLongLong());
+    }
+    QCOMPARE(r.session.drawnCount(cls), 1);
+    QCOMPARE(r.session.freeCandidateCount(), 3);
+    const QString absentAt =
+        r.program
+            .sql(photoMode ? QStringLiteral("select absent from prize where "
+                                            "name=?")
+                           : QStringLiteral("select absent from wz where wz=?"),
+                 {first})
+            .toString();
+    QVERIFY2(QDateTime::fromString(absentAt, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(),
+             qPrintable(absentAt));
+    // A second mark is refused rather than counted twice.
+    bool refused = false;
+    try {
+        if (photoMode)
+            PhotoWinnerStore(Db()).markAbsent(r.program.path(QStringLiteral("photos/")) + first,
+                                              cls);
+        else
+            CandidateStore(Db()).markAbsent(
+                r.program.sql(QStringLiteral("select id from wz where wz=?"), {first})
+                    .toLongLong());
+    } catch (const DatabaseError&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+
+    // The seat is drawn again, and then everyone left: never the absent one.
+    QStringList later;
+    for (int i = 0; i < 3; ++i)
+        later << drawOne();
+    QCOMPARE(r.session.drawnCount(cls), 4);
+    QVERIFY(!later.contains(first));
+    QVERIFY(!later.contains(second));
+    QCOMPARE(QSet<QString>(later.begin(), later.end()).size(), 3);
+    QCOMPARE(r.session.freeCandidateCount(), 0);
+    // A reset of the class frees the absent one too.
+    r.session.resetWinners(cls);
+    QCOMPARE(r.session.freeCandidateCount(), 5);
+}
+
+void TestDrawSession::aWordWinnerTakenOffTheRecord() {
+    Rig r;
+    r.start(wordIni());
+    CandidateStore store(Db());
+    store.recordWinners({{0, QStringLiteral("Guest Star")}}, cls);
+    r.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Chen Wei")});
+    const qlonglong rows = r.program.count(QStringLiteral("select count(*) from wz"));
+    auto idOf = [&r](const char* name) {
+        return r.program.sql(QStringLiteral("select id from wz where wz=?"), {QLatin1String(name)})
+            .toLongLong();
+    };
+    // A real candidate is a candidate again; the row a preset added goes.
+    store.removeWinner(idOf("Chen Wei"));
+    QCOMPARE(r.program.count(TestSql::CountWordWins, {QStringLiteral("Chen Wei")}), 0);
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Chen Wei")}), 1);
+    store.removeWinner(idOf("Guest Star"));
+    QCOMPARE(r.program.count(TestSql::CountWord, {QStringLiteral("Guest Star")}), 0);
+    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz")), rows - 1);
+    QCOMPARE(r.session.drawnCount(cls), 0);
 }
 
 void TestDrawSession::winnerCountSentence_data() {

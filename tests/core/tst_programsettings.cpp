@@ -23,6 +23,10 @@ private slots:
     void writeKeepsTheKeyOrderAndReadsBack();
     void audienceScreenComesAfterTheOldKeys_data();
     void audienceScreenComesAfterTheOldKeys();
+    void languageIsWrittenOnlyOnceChosen_data();
+    void languageIsWrittenOnlyOnceChosen();
+    void standbyFolderOnlyOnceChosen_data();
+    void standbyFolderOnlyOnceChosen();
     void photoFolderRule_data();
     void photoFolderRule();
     void colours_data();
@@ -261,6 +265,104 @@ void TestProgramSettings::audienceScreenComesAfterTheOldKeys() {
                                      : QStringList{had} + oldKeys);
     }
     QCOMPARE(ProgramSettings::read().audienceScreen(), chosen.isNull() ? read : chosen);
+}
+
+void TestProgramSettings::standbyFolderOnlyOnceChosen_data() {
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QString>("chosen");  // null: not touched
+    QTest::addColumn<QString>("written"); // null: the key is not in the file
+    const QString head = QStringLiteral("[prize]");
+    QTest::newRow("absent stays absent") << QStringList{head} << QString() << QString();
+    QTest::newRow("none chosen") << QStringList{head} << QStringLiteral("") << QString();
+    QTest::newRow("a folder chosen")
+        << QStringList{head} << QStringLiteral("/media/stick") << QStringLiteral("/media/stick");
+    QTest::newRow("kept as read") << QStringList{head, QStringLiteral("standbyfolder=/mnt/share")}
+                                  << QString() << QStringLiteral("/mnt/share");
+    QTest::newRow("cleared, not left naming the old folder")
+        << QStringList{head, QStringLiteral("StandbyFolder=/mnt/share")} << QStringLiteral("")
+        << QStringLiteral("");
+}
+
+void TestProgramSettings::standbyFolderOnlyOnceChosen() {
+    QFETCH(QStringList, file);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    TempProgram program;
+    program.writeIni(file);
+    ProgramSettings s = ProgramSettings::read();
+    if (!chosen.isNull())
+        s.setStandbyFolder(chosen);
+    s.write();
+    const IniFile ini(s.path());
+    const QString section = QStringLiteral("prize");
+    QCOMPARE(ini.ValueExists(section, QStringLiteral("StandbyFolder")), !written.isNull());
+    if (!written.isNull())
+        QCOMPARE(ini.ReadString(section, QStringLiteral("StandbyFolder"), QStringLiteral("?")),
+                 written);
+    // A new key goes after the keys the file has always had.
+    if (file.size() == 1 && !written.isNull())
+        QCOMPARE(ini.ReadSection(section).last(), QStringLiteral("StandbyFolder"));
+    QCOMPARE(ProgramSettings::read().standbyFolder(), written.isNull() ? QString() : written);
+}
+
+void TestProgramSettings::languageIsWrittenOnlyOnceChosen_data() {
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("chosen");      // null: left as read
+    QTest::addColumn<QStringList>("newKeys"); // after the fifteen old keys
+    QTest::addColumn<QString>("written");     // the key's value after; null: no key
+    const QString head = QStringLiteral("[prize]");
+    QTest::newRow("absent stays absent")
+        << QStringList{head} << QString() << QString() << QStringList{} << QString();
+    QTest::newRow("system language chosen on a file without the key")
+        << QStringList{head} << QString() << QStringLiteral("") << QStringList{} << QString();
+    QTest::newRow("Chinese chosen")
+        << QStringList{head} << QString() << QStringLiteral("zh_CN")
+        << QStringList{QStringLiteral("Language")} << QStringLiteral("zh_CN");
+    QTest::newRow("after the audience screen")
+        << QStringList{head, QStringLiteral("AudienceScreen=DP-2")} << QString()
+        << QStringLiteral("en")
+        << QStringList{QStringLiteral("AudienceScreen"), QStringLiteral("Language")}
+        << QStringLiteral("en");
+    QTest::newRow("kept as read, spelt as it was")
+        << QStringList{head, QStringLiteral("language=zh_CN")} << QStringLiteral("zh_CN")
+        << QString() << QStringList{QStringLiteral("language")} << QStringLiteral("zh_CN");
+    QTest::newRow("back to the system language clears it")
+        << QStringList{head, QStringLiteral("Language=en")} << QStringLiteral("en")
+        << QStringLiteral("") << QStringList{QStringLiteral("Language")} << QStringLiteral("");
+}
+
+void TestProgramSettings::languageIsWrittenOnlyOnceChosen() {
+    QFETCH(QStringList, file);
+    QFETCH(QString, read);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, newKeys);
+    QFETCH(QString, written);
+    TempProgram program;
+    program.writeIni(file);
+    ProgramSettings s = ProgramSettings::read();
+    QCOMPARE(s.language(), read);
+    if (!chosen.isNull())
+        s.setLanguage(chosen);
+    s.write();
+
+    const IniFile ini(s.path());
+    const QString section = QStringLiteral("prize");
+    QStringList keys = ini.ReadSection(section);
+    // The keys the file had lead; the old fifteen follow in their order.
+    QCOMPARE(keys.size(), 15 + newKeys.size());
+    QVERIFY(keys.contains(QStringLiteral("ShowWinner")));
+    for (const QString& key : newKeys)
+        keys.removeOne(key);
+    QCOMPARE(keys.size(), 15);
+    if (written.isNull())
+        QVERIFY(!ini.ValueExists(section, QStringLiteral("Language")));
+    else
+        QCOMPARE(ini.ReadString(section, QStringLiteral("Language"), QStringLiteral("?")), written);
+    // A key the file did not have goes to the end of the section.
+    if (!written.isNull() && !file.join(QLatin1Char('\n')).contains(QStringLiteral("anguage=")))
+        QCOMPARE(ini.ReadSection(section).last(), QStringLiteral("Language"));
+    QCOMPARE(ProgramSettings::read().language(), chosen.isNull() ? read : chosen);
 }
 
 void TestProgramSettings::photoFolderRule_data() {

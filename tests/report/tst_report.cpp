@@ -4,6 +4,7 @@
 
 #include "formats/Sylk.h"
 #include "support/TestSql.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/winners/ReportLibrary.h"
 
 #include <KalvoroReport.h>
@@ -151,8 +152,10 @@ private slots:
     void pdfRunsOverPages();
     void pdfOfNoWinners();
     void pdfOfWordWinners();
+    void pdfChineseCopiesAsWritten();
     void reportFailuresAreTold_data();
     void reportFailuresAreTold();
+    void previewOpensAndCloses_data();
     void previewOpensAndCloses();
     void sylkWorkbookFromShippedTemplate();
     void xlsxWorkbookCarriesThumbnails();
@@ -259,6 +262,31 @@ void TestReport::pdfOfWordWinners() {
     QVERIFY(text.indexOf(QStringLiteral("13800138000")) < text.indexOf(QStringLiteral("王芳")));
 }
 
+void TestReport::pdfChineseCopiesAsWritten() {
+    needPdfToText();
+    // Each of these ideographs has a Kangxi radical twin (U+2F00 for 一, ...) that
+    // fonts draw with the same glyph.
+    AppLanguage::apply(QStringLiteral("zh_CN"));
+    WinnersFixture fx;
+    fx.addPhotoWinner(QStringLiteral("/p/大山.jpg"), QStringLiteral("一等奖"));
+    fx.addPhotoWinner(QStringLiteral("/p/王力.jpg"), QStringLiteral("二等奖"));
+    fx.addPhotoWinner(QStringLiteral("/p/日月人.jpg"), QStringLiteral("特等奖"));
+    const QString pdf = fx.path(QStringLiteral("out/chinese.pdf"));
+    const auto done = ReportLibrary::AnyReportToPdf(fx.data->filePath(), TestSql::PrintPhotoWinners,
+                                                    QStringLiteral("中奖名单"), pdf);
+    AppLanguage::apply(QStringLiteral("en"));
+    QVERIFY2(done.ok, qPrintable(done.error));
+    const QString text = PdfText(pdf);
+    // The headings in Chinese, and every text as the same characters.
+    for (const char* s : {"中奖名单", "奖项", "姓名", "第 1 页，共 1 页", "一等奖", "二等奖",
+                          "特等奖", "大山.jpg", "王力.jpg", "日月人.jpg"})
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+                 qPrintable(QString::fromUtf8(s) + QStringLiteral(" missing from:\n") + text));
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                 qPrintable(QStringLiteral("a radical U+%1 in:\n").arg(c.unicode(), 4, 16) + text));
+}
+
 void TestReport::reportFailuresAreTold_data() {
     QTest::addColumn<QString>("connection");
     QTest::addColumn<QString>("sql");
@@ -305,7 +333,21 @@ void TestReport::reportFailuresAreTold() {
     QCOMPARE(QByteArray(ReportLastError()), QByteArray());
 }
 
+void TestReport::previewOpensAndCloses_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("nextPage"); // a command of Qt's own preview
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("Winner - Print preview")
+                             << QStringLiteral("Next page");
+    QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("Winner - 打印预览")
+                             << QStringLiteral("下一页");
+}
+
 void TestReport::previewOpensAndCloses() {
+    QFETCH(QString, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, nextPage);
+    AppLanguage::apply(language);
     WinnersFixture fx;
     {
         WinnersFixture::Batch batch;
@@ -313,6 +355,7 @@ void TestReport::previewOpensAndCloses() {
             fx.addPhotoWinner(QStringLiteral("/p/N%1.jpg").arg(i), QStringLiteral("Prize"));
     }
     QString title;
+    QStringList commands;
     int pages = -1;
     bool seen = false;
     // The preview is modal: look at it from a timer and close it.
@@ -324,6 +367,8 @@ void TestReport::previewOpensAndCloses() {
             return;
         seen = true;
         title = dlg->windowTitle();
+        for (const QAction* a : dlg->findChildren<QAction*>())
+            commands << a->text();
         if (auto* w = dlg->findChild<QPrintPreviewWidget*>())
             pages = w->pageCount();
         if (!qEnvironmentVariableIsEmpty("KALVORO_SHOTS"))
@@ -335,9 +380,11 @@ void TestReport::previewOpensAndCloses() {
     const auto done = ReportLibrary::AnyReport(fx.data->filePath(), TestSql::PrintPhotoWinners,
                                                QStringLiteral("Winner"));
     poll.stop();
+    AppLanguage::apply(QStringLiteral("en"));
     QVERIFY2(done.ok, qPrintable(done.error));
     QVERIFY(seen);
-    QVERIFY(title.contains(QStringLiteral("Winner")));
+    QCOMPARE(title, caption);
+    QVERIFY2(commands.contains(nextPage), qPrintable(commands.join(QLatin1Char('|'))));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
 }
 

@@ -29,9 +29,17 @@ bool ScriptedPrompts::confirm(QWidget*, const QString& text) {
     return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
 }
 
-QString ScriptedPrompts::inputBox(QWidget*, const QString& title, const QString&,
+int ScriptedPrompts::choose(QWidget*, const QString& title, const QString& text,
+                            const QStringList& choices) {
+    questions << title + QLatin1Char('|') + text;
+    lastChoices = choices;
+    return choiceAnswers.isEmpty() ? -1 : choiceAnswers.dequeue();
+}
+
+QString ScriptedPrompts::inputBox(QWidget*, const QString& title, const QString& prompt,
                                   const QString& defaultAnswer) {
     questions << title;
+    lastInputPrompt = prompt;
     return inputAnswers.isEmpty() ? defaultAnswer : inputAnswers.dequeue();
 }
 

@@ -23,8 +23,12 @@ public:
     // When set, answers the yes/no questions instead of the queue (after they are recorded).
     std::function<bool(const QString& text)> yesNoHook;
     QQueue<bool> confirmAnswers;  // default: false (Cancel)
+    QQueue<int> choiceAnswers;    // default: -1 (Cancel)
     QQueue<QString> inputAnswers; // default: the box's default answer (cancel)
-    QQueue<QString> fileAnswers;  // open and save dialogs; default: "" (cancel)
+    // The prompt of the last input box, and the choices of the last choice asked.
+    QString lastInputPrompt;
+    QStringList lastChoices;
+    QQueue<QString> fileAnswers; // open and save dialogs; default: "" (cancel)
     QQueue<QString> folderAnswers;
     QQueue<FontChoice> fontAnswers;
     bool shellOpenResult = true;
@@ -36,6 +40,8 @@ public:
     void message(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& title, const QString& text,
+               const QStringList& choices) override;
     QString inputBox(QWidget* parent, const QString& title, const QString& prompt,
                      const QString& defaultAnswer) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder,

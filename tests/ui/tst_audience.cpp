@@ -6,6 +6,7 @@
 #include "core/draw/DrawSession.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestSql.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/main/AudienceWindow.h"
 #include "ui/main/ControlStrip.h"
 #include "ui/main/DisplayWidgets.h"
@@ -96,6 +97,7 @@ private slots:
     void dialogsOpenOnTheOperatorsScreen_data();
     void dialogsOpenOnTheOperatorsScreen();
     void focusWarningStaysOnTheConsole();
+    void consoleFollowsTheLanguage();
     void keysOnTheAudienceWindowDriveTheDraw();
     void screenGoneKeepsTheDrawAndWhatIsShown();
     void mainWindowChosenBringsTheShowBack();
@@ -240,6 +242,31 @@ void TestAudience::focusWarningStaysOnTheConsole() {
     h.activate();
     QTRY_VERIFY_WITH_TIMEOUT(console(h)->warning().isEmpty(), 2500);
     QCOMPARE(h.lines(), shown);
+}
+
+void TestAudience::consoleFollowsTheLanguage() {
+    MainWindowHarness h(withAudience(WordIni(), Projector));
+    draw(h, 0, 2);
+    const QString english = console(h)->status();
+    QCOMPARE(english, status(h.classBox()->currentText(), 2, 40 - 2));
+    QWidget other;
+    other.show();
+    activate(&other);
+    h.form->guardFocus();
+    // The language changes while the warning is up: both the warning and the
+    // counts speak the new language, and come back in the old one.
+    AppLanguage::apply(QStringLiteral("zh_CN"));
+    QCoreApplication::processEvents();
+    QCOMPARE(console(h)->status(),
+             h.classBox()->currentText() +
+                 QStringLiteral(" \u00b7 已抽出 2 人 \u00b7 还有 38 人未中奖"));
+    QCOMPARE(console(h)->warning(), MainWindow::focusWarningText());
+    QVERIFY(console(h)->warning().startsWith(QStringLiteral("本窗口")));
+    AppLanguage::apply(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QCOMPARE(console(h)->status(), english);
+    QCOMPARE(console(h)->warning(), MainWindow::focusWarningText());
+    QVERIFY(console(h)->warning().startsWith(QStringLiteral("This window")));
 }
 
 void TestAudience::keysOnTheAudienceWindowDriveTheDraw() {
@@ -426,6 +453,7 @@ void TestAudience::wholeEventOnTheAudienceScreen() {
     h.classBox()->setCurrentIndex(1);
     QCOMPARE(console(h)->status(), status(classes.at(1), 5, 40 - everyone.size()));
     // A reset counts again from nothing.
+    h.prompts.choiceAnswers.enqueue(1); // every class
     h.prompts.yesNoAnswers.enqueue(true);
     h.prompts.inputAnswers.enqueue(QStringLiteral("OK"));
     h.form->resetWinners();

@@ -51,6 +51,7 @@ private slots:
     void photoViewShowsTheRolledPhoto();
     void resetQuestions_data();
     void resetQuestions();
+    void resetSaysWhatItDoes();
     void winnerCountOnThePrompt();
     void saveFailureAsksTheOperator();
     void announcementShowsNameAndEndsOnEnter();
@@ -341,41 +342,61 @@ void TestDraw::photoViewShowsTheRolledPhoto() {
 
 void TestDraw::resetQuestions_data() {
     QTest::addColumn<bool>("photoMode");
+    QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("winnersLeft");
+    const QString scope = QStringLiteral("Initialize|Whose winners become candidates again?");
     const QString caution = QStringLiteral("CAUTION|Are You Sure?");
     const QString input = QStringLiteral("Please input OK");
     const QString refused = QStringLiteral("Can not Initialize, input OK please!");
     const QString done = QStringLiteral("Initialize Success!");
-    QTest::newRow("No") << false << false << QString() << QStringList{caution} << QStringList{}
-                        << 1;
-    QTest::newRow("Ok") << false << true << QStringLiteral("Ok") << QStringList{caution, input}
-                        << QStringList{refused} << 1;
+    QTest::newRow("cancelled choice")
+        << false << -1 << true << QStringLiteral("OK") << QStringList{scope} << QStringList{} << 2;
+    QTest::newRow("No") << false << 1 << false << QString() << QStringList{scope, caution}
+                        << QStringList{} << 2;
+    QTest::newRow("Ok") << false << 1 << true << QStringLiteral("Ok")
+                        << QStringList{scope, caution, input} << QStringList{refused} << 2;
     QTest::newRow("cancelled input")
-        << false << true << QString() << QStringList{caution, input} << QStringList{refused} << 1;
-    QTest::newRow("OK with a blank") << false << true << QStringLiteral("OK ")
-                                     << QStringList{caution, input} << QStringList{refused} << 1;
-    QTest::newRow("OK") << false << true << QStringLiteral("OK") << QStringList{caution, input}
-                        << QStringList{done} << 0;
-    QTest::newRow("ok") << false << true << QStringLiteral("ok") << QStringList{caution, input}
-                        << QStringList{done} << 0;
+        << false << 1 << true << QString() << QStringList{scope, caution, input}
+        << QStringList{refused} << 2;
+    QTest::newRow("OK with a blank")
+        << false << 1 << true << QStringLiteral("OK ") << QStringList{scope, caution, input}
+        << QStringList{refused} << 2;
+    QTest::newRow("OK, every class")
+        << false << 1 << true << QStringLiteral("OK") << QStringList{scope, caution, input}
+        << QStringList{done} << 0;
+    QTest::newRow("ok, every class")
+        << false << 1 << true << QStringLiteral("ok") << QStringList{scope, caution, input}
+        << QStringList{done} << 0;
+    QTest::newRow("OK, this class") << false << 0 << true << QStringLiteral("OK")
+                                    << QStringList{scope, caution, input} << QStringList{done} << 1;
     QTest::newRow("No, photo mode")
-        << true << false << QString() << QStringList{caution} << QStringList{} << 1;
-    QTest::newRow("OK, photo mode") << true << true << QStringLiteral("OK")
-                                    << QStringList{caution, input} << QStringList{done} << 0;
+        << true << 1 << false << QString() << QStringList{scope, caution} << QStringList{} << 2;
+    QTest::newRow("OK, photo mode, every class")
+        << true << 1 << true << QStringLiteral("OK") << QStringList{scope, caution, input}
+        << QStringList{done} << 0;
+    QTest::newRow("OK, photo mode, this class")
+        << true << 0 << true << QStringLiteral("OK") << QStringList{scope, caution, input}
+        << QStringList{done} << 1;
 }
 
 void TestDraw::resetQuestions() {
     QFETCH(bool, photoMode);
+    QFETCH(int, choice);
     QFETCH(bool, yes);
     QFETCH(QString, answer);
     MainWindowHarness h(photoMode ? PhotoIni(QStringLiteral("photos")) : WordIni());
+    const QString second = QStringLiteral("Second Prize");
     h.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Chen Wei")});
+    h.program.sql(TestSql::MarkWordWon, {second, QStringLiteral("Wang Fang")});
     h.program.sql(TestSql::InsertPhotoWinner,
                   {QStringLiteral("/x/a.jpg"), QStringLiteral("a.jpg"), cls});
+    h.program.sql(TestSql::InsertPhotoWinner,
+                  {QStringLiteral("/x/b.jpg"), QStringLiteral("b.jpg"), second});
+    h.prompts.choiceAnswers.enqueue(choice);
     h.prompts.yesNoAnswers.enqueue(yes);
     if (!answer.isEmpty())
         h.prompts.inputAnswers.enqueue(answer);
@@ -383,13 +404,54 @@ void TestDraw::resetQuestions() {
     auto* item = h.form->findChild<QAction*>(QStringLiteral("resetItem"));
     QVERIFY(item);
     item->trigger();
-    QTEST(h.prompts.questions, "questions");
+    // The questions say more after their first line; the first line is what is asked.
+    QStringList asked;
+    for (const QString& q : std::as_const(h.prompts.questions))
+        asked << q.section(QLatin1Char('\n'), 0, 0);
+    QTEST(asked, "questions");
     QTEST(h.prompts.messages, "messages");
-    // Only the current mode's winners go.
+    // Only the current mode's winners go, of the class chosen or of every class.
     const qlonglong photoWinners = h.program.count(QStringLiteral("select count(*) from prize"));
-    const qlonglong wordWinners = h.program.count(TestSql::CountWordWinnersOfClass, {cls});
+    const qlonglong wordWinners =
+        h.program.count(QStringLiteral("select count(*) from wz where prize is not null"));
     QTEST(int(photoMode ? photoWinners : wordWinners), "winnersLeft");
-    QCOMPARE(photoMode ? wordWinners : photoWinners, 1);
+    QCOMPARE(photoMode ? wordWinners : photoWinners, 2);
+    if (choice == 0 && answer == QStringLiteral("OK")) {
+        const QString left =
+            photoMode
+                ? h.program.sql(QStringLiteral("select class from prize")).toString()
+                : h.program.sql(QStringLiteral("select prize from wz where prize is not null"))
+                      .toString();
+        QCOMPARE(left, second);
+    }
+}
+
+void TestDraw::resetSaysWhatItDoes() {
+    MainWindowHarness h(WordIni());
+    h.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Chen Wei")});
+    h.program.sql(TestSql::MarkWordWon, {cls, QStringLiteral("Alice Martin")});
+    h.program.sql(TestSql::MarkWordWon,
+                  {QStringLiteral("Third Prize"), QStringLiteral("Wang Fang")});
+    h.prompts.choiceAnswers.enqueue(0);
+    h.prompts.yesNoAnswers.enqueue(true);
+    h.prompts.inputAnswers.enqueue(QStringLiteral("OK"));
+    h.form->resetWinners();
+    // The choice names the class and both counts; the question and the input box
+    // say which class, how many winners, and that the candidates stay.
+    QCOMPARE(h.prompts.lastChoices,
+             (QStringList{QStringLiteral("Only \"First Prize\": 2 winner(s)"),
+                          QStringLiteral("Every class: 3 winner(s)")}));
+    QCOMPARE(h.prompts.questions.size(), 3);
+    const QString question = h.prompts.questions.at(1);
+    QVERIFY2(question.contains(QStringLiteral("2 winner(s) of \"First Prize\"")),
+             qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("Every candidate stays on the list")),
+             qPrintable(question));
+    QVERIFY2(h.prompts.lastInputPrompt.contains(QStringLiteral("2 winner(s) of \"First Prize\"")),
+             qPrintable(h.prompts.lastInputPrompt));
+    QVERIFY(h.prompts.lastInputPrompt.contains(QStringLiteral("Type OK")));
+    QCOMPARE(h.program.count(TestSql::CountWordWinnersOfClass, {cls}), 0);
+    QCOMPARE(h.program.count(TestSql::CountWordWinnersOfClass, {QStringLiteral("Third Prize")}), 1);
 }
 
 void TestDraw::winnerCountOnThePrompt() {

@@ -1,6 +1,9 @@
 // The operator's manual as laid into the program folder, and `cmake --install`
 // of this build into a staging folder (DESTDIR): the program folder, the
 // launcher and the menu entry it installs.
+#include "core/draw/DrawSession.h"
+#include "ui/common/AppLanguage.h"
+#include "ui/main/MainWindow.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -299,7 +302,9 @@ private slots:
                                                       QStringLiteral("FontSize"),
                                                       QStringLiteral("FontName"),
                                                       QStringLiteral("PhotoFullScreen"),
-                                                      QStringLiteral("ShowWinner")};
+                                                      QStringLiteral("ShowWinner"),
+                                                      QStringLiteral("Language"),
+                                                      QStringLiteral("zh_CN")};
         QTest::newRow("troubleshooting")
             << QStringLiteral("Troubleshooting")
             << QStringList{QStringLiteral("PulseAudio"),
@@ -317,6 +322,46 @@ private slots:
                            QStringLiteral("read-only"),
                            QStringLiteral("not found help.html!"),
                            QStringLiteral("backup")};
+    }
+
+    // The Chinese manual is the whole manual: the same sections, anchors and links,
+    // and it quotes the program's own Chinese texts.
+    void chineseHelpMatchesTheEnglish() {
+        const QString file = programDir() + QStringLiteral("/help.zh_CN.html");
+        const QByteArray laid = fileBytes(file);
+        QVERIFY2(!laid.isEmpty(), qPrintable(file + QStringLiteral(" is missing")));
+        QVERIFY(laid == fileBytes(QStringLiteral(KALVORO_SOURCE_DIR) +
+                                  QStringLiteral("/assets/help.zh_CN.html")));
+        const HelpPage chinese = parseHelp(laid);
+        QVERIFY2(chinese.error.isEmpty(), qPrintable(chinese.error));
+        QCOMPARE(chinese.charset.toLower(), QStringLiteral("utf-8"));
+        QVERIFY(chinese.title.contains(QStringLiteral("Kalvoro")));
+        QCOMPARE(chinese.ids, m_help.ids);
+        QCOMPARE(chinese.refs, m_help.refs);
+        QCOMPARE(chinese.headings.size(), m_help.headings.size());
+        QVERIFY(chinese.activeContent.isEmpty());
+
+        AppLanguage::apply(QStringLiteral("zh_CN"));
+        const QStringList quoted{
+            DrawSession::promptText(DrawSession::Prompt::Begin),
+            DrawSession::promptText(DrawSession::Prompt::ChooseClass),
+            DrawSession::promptText(DrawSession::Prompt::Stop),
+            DrawSession::promptText(DrawSession::Prompt::Next),
+            MainWindow::focusWarningText(),
+            QCoreApplication::translate("MainWindow", "Initialize Success!"),
+            QCoreApplication::translate("MainWindow", "Can not Initialize, input OK please!"),
+            QCoreApplication::translate("MainWindow", "No photos left"),
+            QCoreApplication::translate("PhotoPage", "photo folder not exists!"),
+            QCoreApplication::translate("WordPage", "CAN NOT > 10000!"),
+            QCoreApplication::translate("SoundPlayer", "Cannot determine the record file format")};
+        AppLanguage::apply(QStringLiteral("en"));
+        QString all;
+        for (const QString& text : chinese.sectionText)
+            all += text;
+        for (const QString& text : quoted) {
+            QVERIFY2(text != QStringLiteral("PRESS ENTER KEY TO BEGIN"), "no Chinese translation");
+            QVERIFY2(all.contains(text), qPrintable(text));
+        }
     }
 
     void helpCoversTopic() {
@@ -438,7 +483,9 @@ private slots:
         for (const QString& expected : QStringList{
                  execLine, QStringLiteral("TryExec=") + prefix + QStringLiteral("/kalvoro.sh"),
                  QStringLiteral("Type=Application"), QStringLiteral("Name=Kalvoro"),
-                 QStringLiteral("Icon=kalvoro"), QStringLiteral("Categories=Office;Utility;")})
+                 QStringLiteral("Icon=kalvoro"), QStringLiteral("Categories=Office;Utility;"),
+                 QString::fromUtf8("Name[zh_CN]=Kalvoro 抽奖"),
+                 QString::fromUtf8("Comment[zh_CN]=为年会或颁奖晚会现场抽奖")})
             QVERIFY2(lines.contains(expected), qPrintable(expected));
         // The launcher it names is installed there.
         QVERIFY(QFileInfo(stage + prefix + QStringLiteral("/kalvoro.sh")).isExecutable());

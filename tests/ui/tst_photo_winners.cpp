@@ -4,6 +4,7 @@
 #include "core/data/WinnersListModel.h"
 #include "formats/Sylk.h"
 #include "support/JpegFixtures.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/winners/PhotoView.h"
 #include "ui/winners/PhotoWinnersDialog.h"
@@ -85,6 +86,8 @@ private slots:
     void exportCancelledWritesNothing();
     void exportWritesAndOpensTheWorkbook();
     void exportFailureIsToldAndKeepsTheOldFile();
+    void exportHeadingsFollowTheLanguage_data();
+    void exportHeadingsFollowTheLanguage();
     void exportRunsInTheBackgroundAndCancels();
     void printShowsThePreview();
     void listThatCannotBeOpened();
@@ -417,6 +420,49 @@ void TestPhotoWinners::exportWritesAndOpensTheWorkbook() {
     QStringList files = QDir(fx.outDir()).entryList(QDir::Files);
     files.sort();
     QCOMPARE(files, (QStringList{QStringLiteral("Winner.xls"), QStringLiteral("list")}));
+}
+
+void TestPhotoWinners::exportHeadingsFollowTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("chineseTemplate"); // md.zh_CN.xls is in the program folder
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("classHeading");
+    QTest::newRow("Chinese") << QStringLiteral("zh_CN") << true << QStringLiteral("中奖名单")
+                             << QStringLiteral("奖项");
+    QTest::newRow("Chinese without its template")
+        << QStringLiteral("zh_CN") << false << QStringLiteral("Winners") << QStringLiteral("Class");
+    QTest::newRow("English") << QStringLiteral("en") << true << QStringLiteral("Winners")
+                             << QStringLiteral("Class");
+}
+
+void TestPhotoWinners::exportHeadingsFollowTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(bool, chineseTemplate);
+    QFETCH(QString, title);
+    QFETCH(QString, classHeading);
+    WinnersFixture fx;
+    if (chineseTemplate)
+        QVERIFY(QFile::copy(QStringLiteral(KALVORO_SOURCE_DIR "/assets/md.zh_CN.xls"),
+                            ProgramFolder::path() + QStringLiteral("md.zh_CN.xls")));
+    fx.addPhotoWinner(fx.makePhoto(QStringLiteral("王芳.jpg"), Qt::red), QStringLiteral("一等奖"));
+    AppLanguage::apply(language);
+    PhotoWinnersDialog w;
+    const QString out = QDir(fx.outDir()).filePath(QStringLiteral("Winner.xls"));
+    fx.prompts->fileAnswers.enqueue(out);
+    ExportAction(w)->trigger();
+    AppLanguage::apply(QStringLiteral("en"));
+    // One message, in the language of the export, naming the file written.
+    QCOMPARE(fx.prompts->messages.size(), 1);
+    QVERIFY2(fx.prompts->messages.at(0).endsWith(QDir::toNativeSeparators(out)),
+             qPrintable(fx.prompts->messages.at(0)));
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Sylk::Sheet s;
+    QVERIFY(Sylk::Read(f.readAll(), s));
+    QCOMPARE(s.cell(1, 1).text(), title);
+    QCOMPARE(s.cell(4, 2).text(), classHeading);
+    QCOMPARE(s.cell(5, 2).text(), QStringLiteral("一等奖"));
+    QCOMPARE(s.cell(5, 3).text(), QStringLiteral("王芳.jpg"));
 }
 
 void TestPhotoWinners::exportRunsInTheBackgroundAndCancels() {

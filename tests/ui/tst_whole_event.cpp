@@ -144,6 +144,7 @@ void TestWholeEvent::wordEvent() {
     QCOMPARE(h.program.count(TestSql::CountWordWinnersOfClass, {QStringLiteral("First Prize")}),
              10);
 
+    h.prompts.choiceAnswers.enqueue(1); // every class
     h.prompts.yesNoAnswers.enqueue(true);
     h.prompts.inputAnswers.enqueue(QStringLiteral("OK"));
     h.form->resetWinners();

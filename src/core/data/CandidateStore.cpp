@@ -18,9 +18,11 @@ const QString CandidateStore::Table = QStringLiteral("wz");
 const QString CandidateStore::IdColumn = QStringLiteral("id");
 const QString CandidateStore::WordColumn = QStringLiteral("wz");
 const QString CandidateStore::PrizeColumn = QStringLiteral("prize");
+const QString CandidateStore::FromPresetColumn = QStringLiteral("from_preset");
+const QString CandidateStore::AbsentColumn = QStringLiteral("absent");
 const WinnersListing CandidateStore::WinnersList{
     QStringLiteral("wz"),
-    {QStringLiteral("id"), QStringLiteral("wz"), QStringLiteral("prize")},
+    {QStringLiteral("id"), QStringLiteral("wz"), QStringLiteral("prize"), QStringLiteral("absent")},
     QStringLiteral("prize"),
     false};
 const QString CandidateStore::PrintStatement = QStringLiteral(
@@ -63,12 +65,35 @@ void CandidateStore::markWinners(const QList<WordCandidate>& winners, const QStr
         for (QChar c : w.text)
             blank = blank && (c.isSpace() || c.category() == QChar::Other_Control);
         if (!blank)
-            run(QStringLiteral("insert into wz(wz,prize) values(?,?)"), {w.text, prizeClass});
+            run(QStringLiteral("insert into wz(wz,prize,from_preset) values(?,?,1)"),
+                {w.text, prizeClass});
     }
 }
 
 qlonglong CandidateStore::countWinnersInClass(const QString& prizeClass) const {
-    return count(QStringLiteral("select count(*) from wz where prize=?"), {prizeClass});
+    return count(QStringLiteral("select count(*) from wz where prize=? and absent is null"),
+                 {prizeClass});
+}
+
+void CandidateStore::markAbsent(qint64 id) {
+    const QSqlQuery q =
+        run(QStringLiteral("update wz set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
+                           "where id=? and prize is not null and absent is null"),
+            {id});
+    if (q.numRowsAffected() != 1)
+        throw DatabaseError(
+            QCoreApplication::translate("Store", "This winner is no longer on record as there."));
+}
+
+void CandidateStore::removeWinner(qint64 id) {
+    inTransaction([&] {
+        run(QStringLiteral("delete from wz where id=? and from_preset is not null"), {id});
+        run(QStringLiteral("update wz set prize=null, absent=null where id=?"), {id});
+    });
+}
+
+qlonglong CandidateStore::countWinners() const {
+    return count(QStringLiteral("select count(*) from wz where prize is not null"));
 }
 
 qlonglong CandidateStore::countFree() const {
@@ -76,12 +101,22 @@ qlonglong CandidateStore::countFree() const {
     return count(QStringLiteral("select count(*) from wzd where prize is null"));
 }
 
-void CandidateStore::resetWinners(const QStringList& presetWords) {
+qlonglong CandidateStore::resetWinners(const std::optional<QString>& prizeClass) {
+    qlonglong freed = 0;
     inTransaction([&] {
-        run(QStringLiteral("update wz set prize=null where prize is not null"));
-        for (const QString& w : presetWords)
-            run(QStringLiteral("delete from wz where wz=?"), {w});
+        if (prizeClass) {
+            freed = count(QStringLiteral("select count(*) from wz where prize=?"), {*prizeClass});
+            run(QStringLiteral("delete from wz where from_preset is not null and prize=?"),
+                {*prizeClass});
+            run(QStringLiteral("update wz set prize=null, absent=null where prize=?"),
+                {*prizeClass});
+        } else {
+            freed = countWinners();
+            run(QStringLiteral("delete from wz where from_preset is not null"));
+            run(QStringLiteral("update wz set prize=null, absent=null where prize is not null"));
+        }
     });
+    return freed;
 }
 
 namespace {
@@ -401,4 +436,9 @@ ImportCounts CandidateStore::insert(const QStringList& entries,
                                     const ImportProgress& progress) const {
     CandidateListFeed feed(entries);
     return insert(feed, progress);
+}
+
+bool CandidateStore::anyAbsent() const {
+    return count(QStringLiteral("select count(*) from (select 1 from wz where prize is not null "
+                                "and absent is not null limit 1)")) > 0;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // A word on show: its row in wz, or 0 for a text that gets a row when it wins.
 struct WordCandidate {
@@ -71,6 +72,10 @@ public:
     static const QString IdColumn;
     static const QString WordColumn;
     static const QString PrizeColumn;
+    // Set on the rows a preset added at a draw (the only rows a reset removes).
+    static const QString FromPresetColumn;
+    // When the winner was marked absent; null while there.
+    static const QString AbsentColumn;
     // What the word winners window lists (read a page at a time) and prints.
     static const WinnersListing WinnersList;
     static const QString PrintStatement;
@@ -81,16 +86,29 @@ public:
     // `taken`; 0 when none is free.
     qint64 freeRowOf(const QString& word, const QList<qint64>& taken = {}) const;
     // Marks each row as a winner of the class, all in one transaction; a word
-    // without a row (and not blank) is added as a winner. A row that has won
+    // without a row (and not blank) is added as a winner, marked as added by a
+    // preset so that a reset takes it away again. A row that has won
     // meanwhile or is gone fails the whole draw, naming the person.
     void recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
     // The same inside a transaction the caller holds.
     void markWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
+    // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countWinnersInClass(const QString& prizeClass) const;
+    // Whether any winner is marked absent (the list shows the column only then).
+    bool anyAbsent() const;
+    // Marks a winner's row absent, now: it stays on record and never rolls
+    // again. Throws DatabaseError when the row is no winner who is there.
+    void markAbsent(qint64 id);
+    // Takes a winner off the record: the person is a candidate again, and a
+    // row that a preset added goes.
+    void removeWinner(qint64 id);
+    qlonglong countWinners() const;
     // Candidates a word draw can still pick.
     qlonglong countFree() const;
-    // Frees every winner and removes the preset words from the candidates, in one transaction.
-    void resetWinners(const QStringList& presetWords);
+    // Frees the winners of one class, or of every class without one, in one
+    // transaction: the rows a preset added go, every other row stays a
+    // candidate (also one whose text is a preset word). Returns the winners freed.
+    qlonglong resetWinners(const std::optional<QString>& prizeClass);
     // Throws DatabaseError naming the cause (in use, disk full, read-only).
     void deleteAll();
 

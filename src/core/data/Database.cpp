@@ -1,5 +1,6 @@
 #include "core/data/Database.h"
 
+#include "core/data/SqliteHandle.h"
 #include "core/data/Stores.h"
 #include "formats/Errors.h"
 
@@ -13,6 +14,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QtConcurrent>
+#include <sqlite3.h>
 
 const QString Database::ConnectionName = QStringLiteral("kalvoro");
 const QString Database::NoWaitConnectionName = QStringLiteral("kalvoro_nowait");
@@ -24,9 +26,9 @@ const char* const kSchema[] = {
     "create table jxmc(name text collate nocase)",
     "create table prize(filename text collate nocase, name text collate nocase,"
     " class text collate nocase,"
-    " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')))",
+    " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')), absent datetime)",
     "create table wz(id integer primary key autoincrement, wz text collate nocase,"
-    " prize text collate nocase)",
+    " prize text collate nocase, from_preset integer, absent datetime)",
     "create table zb(filename text collate nocase, class text collate nocase,"
     " rq datetime default (strftime('%Y-%m-%d %H:%M:%S','now','localtime')))",
     "create table zb1(wz text collate nocase, prize text collate nocase)",
@@ -111,6 +113,7 @@ Database::Database(QObject* parent, const QString& fileName) : QObject(parent) {
     noWait.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     // Without it the roll's reads fail as "not open" and the roll says so.
     noWait.open();
+    watchCommits();
     connect(&m_quickCheck, &QFutureWatcher<QString>::finished, this, [this] {
         const QString findings = m_quickCheck.result();
         if (!findings.isEmpty())
@@ -154,6 +157,31 @@ QString Database::damagedText(const QString& findings) const {
         .arg(QDir::toNativeSeparators(m_filePath), findings);
 }
 
+void Database::watchCommits() {
+    if (sqlite3* handle = SqliteHandle(connection()))
+        sqlite3_commit_hook(handle, &Database::commitHook, this);
+}
+
+int Database::commitHook(void* self) {
+    // Runs inside the commit: the signal waits until it has finished.
+    static_cast<Database*>(self)->noteChange();
+    return 0;
+}
+
+void Database::noteChange() {
+    // A burst of commits gives one signal.
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changePending = false;
+            emit changed();
+        },
+        Qt::QueuedConnection);
+}
+
 QString Database::openFailureText() const {
     return tr("The database file %1 cannot be used:\n%2\n\n"
               "Kalvoro has left the file as it is. Move it away to "
@@ -165,6 +193,8 @@ Database::~Database() {
     for (const QString& name : {ConnectionName, NoWaitConnectionName}) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (sqlite3* handle = SqliteHandle(db))
+                sqlite3_commit_hook(handle, nullptr, nullptr);
             if (db.isOpen())
                 db.close();
         }
@@ -222,12 +252,58 @@ bool Database::createSchema() {
 }
 
 bool Database::migrate(int fromVersion) {
-    // Version 1 is the first schema; later versions add their steps here.
     Q_UNUSED(fromVersion);
     QSqlDatabase db = connection();
     QString error;
-    if (!exec(db, QStringLiteral("pragma user_version=%1").arg(SchemaVersion), error)) {
+    if (!upgrade(db, error)) {
         m_openError = error;
+        return false;
+    }
+    return true;
+}
+
+bool Database::upgrade(QSqlDatabase& db, QString& error) {
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("pragma user_version")) || !probe.next()) {
+        error = probe.lastError().text();
+        return false;
+    }
+    const int from = probe.value(0).toInt();
+    probe.finish();
+    if (from >= SchemaVersion)
+        return true;
+    if (!db.transaction()) {
+        error = db.lastError().text();
+        return false;
+    }
+    bool ok = true;
+    // Version 1 is the first schema; each later version adds its step here.
+    // 2: the rows a preset added are the only ones a reset may remove. Older
+    // rows stay unmarked, so a reset keeps them rather than guess.
+    auto addColumn = [&](const char* table, const char* column, const char* type) {
+        const QString t = QLatin1String(table);
+        if (!ok || !db.tables().contains(t) || db.record(t).indexOf(QLatin1String(column)) >= 0)
+            return;
+        ok = exec(db,
+                  QStringLiteral("alter table %1 add column %2 %3")
+                      .arg(t, QLatin1String(column), QLatin1String(type)),
+                  error);
+    };
+    if (from < 2)
+        addColumn("wz", "from_preset", "integer");
+    // 3: an absent winner stays on record, with the time of the mark.
+    if (from < 3) {
+        addColumn("prize", "absent", "datetime");
+        addColumn("wz", "absent", "datetime");
+    }
+    ok = ok && exec(db, QStringLiteral("pragma user_version=%1").arg(SchemaVersion), error);
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        error = db.lastError().text();
+        db.rollback();
         return false;
     }
     return true;

@@ -37,18 +37,37 @@ public:
     // What the operator is told about a damaged file, and the way out.
     QString damagedText(const QString& findings) const;
 
-    static constexpr int SchemaVersion = 1;
+    // 2: wz.from_preset marks the rows the preset mechanism added.
+    // 3: prize.absent and wz.absent: when a winner was marked absent.
+    static constexpr int SchemaVersion = 3;
     static const QString ConnectionName;
     // A second connection of the user-interface thread that never waits for a
     // lock: the roll reads through it and goes on while another program writes.
     static const QString NoWaitConnectionName;
 
+    // Brings a database of an older schema up to SchemaVersion, in one
+    // transaction; false with the driver's message in `error`. Also used on a
+    // database that is about to replace this one.
+    static bool upgrade(QSqlDatabase& db, QString& error);
+
+    // Says changed() for a change the commit hook does not see (a backup
+    // written into the connection).
+    void noteChange();
+
 signals:
+    // A change was committed on the connection, whatever wrote it (a draw, a
+    // reset, an import, an edit in the options). Queued: it arrives after the
+    // commit is on disk, once per turn of the event loop at most.
+    void changed();
     void damaged(const QString& findings);
 
 private:
     bool createSchema();
     bool migrate(int fromVersion);
+    void watchCommits();
+    static int commitHook(void* self);
+
+    bool m_changePending = false;
 
     QString m_filePath;
     QString m_openError;

@@ -2,12 +2,15 @@
 
 #include "formats/Errors.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlError>
 
 const QString PhotoWinnerStore::Table = QStringLiteral("prize");
 const WinnersListing PhotoWinnerStore::Listing{QStringLiteral("prize"),
                                                {QStringLiteral("filename"), QStringLiteral("name"),
-                                                QStringLiteral("class"), QStringLiteral("rq")},
+                                                QStringLiteral("class"), QStringLiteral("rq"),
+                                                QStringLiteral("absent")},
                                                QStringLiteral("class"),
                                                true};
 const QString PhotoWinnerStore::ExportStatement =
@@ -49,7 +52,19 @@ bool PhotoWinnerStore::recordIfFree(const QString& file, const QString& name,
 }
 
 qlonglong PhotoWinnerStore::countInClass(const QString& prizeClass) const {
-    return count(QStringLiteral("select count(*) from prize where class=?"), {prizeClass});
+    return count(QStringLiteral("select count(*) from prize where class=? and absent is null"),
+                 {prizeClass});
+}
+
+qlonglong PhotoWinnerStore::countAll() const {
+    return count(QStringLiteral("select count(*) from prize"));
+}
+
+qlonglong PhotoWinnerStore::deleteWinners(const std::optional<QString>& prizeClass) {
+    const QSqlQuery q = prizeClass
+                            ? run(QStringLiteral("delete from prize where class=?"), {*prizeClass})
+                            : run(QStringLiteral("delete from prize"));
+    return q.numRowsAffected();
 }
 
 QStringList PhotoWinnerStore::wonFiles() const {
@@ -60,6 +75,23 @@ void PhotoWinnerStore::deleteAll() {
     run(QStringLiteral("delete from prize"));
 }
 
+void PhotoWinnerStore::markAbsent(const QString& file, const QString& prizeClass) {
+    const QSqlQuery q = run(
+        QStringLiteral("update prize set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
+                       "where rowid=(select rowid from prize where filename=? and class=? and "
+                       "absent is null limit 1)"),
+        {file, prizeClass});
+    if (q.numRowsAffected() != 1)
+        throw DatabaseError(
+            QCoreApplication::translate("Store", "%1 is not a winner of %2 who is there any more.")
+                .arg(QFileInfo(file).fileName(), prizeClass));
+}
+
 void PhotoWinnerStore::remove(const QString& file, const QString& prizeClass) {
     run(QStringLiteral("delete from prize where filename=? and class=?"), {file, prizeClass});
+}
+
+bool PhotoWinnerStore::anyAbsent() const {
+    return count(QStringLiteral(
+               "select count(*) from (select 1 from prize where absent is not null limit 1)")) > 0;
 }

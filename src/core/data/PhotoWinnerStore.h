@@ -3,6 +3,8 @@
 #include "core/data/Stores.h"
 #include "core/data/WinnersListing.h"
 
+#include <optional>
+
 class PhotoWinnerStore : public Store {
 public:
     using Store::Store;
@@ -17,12 +19,22 @@ public:
     void record(const QString& file, const QString& name, const QString& prizeClass);
     // Records the photo unless it has won already; false when it had.
     bool recordIfFree(const QString& file, const QString& name, const QString& prizeClass);
+    // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countInClass(const QString& prizeClass) const;
+    qlonglong countAll() const;
+    // Whether any winner is marked absent (the lists show the column only then).
+    bool anyAbsent() const;
     // Every photo file that has won, once each.
     QStringList wonFiles() const;
     void deleteAll();
+    // Deletes the winners of one class, or every winner without one; returns how many.
+    qlonglong deleteWinners(const std::optional<QString>& prizeClass);
     // Deletes the one row of this file and class (the winners window's Delete).
     void remove(const QString& file, const QString& prizeClass);
+    // Marks the winner of this file and class absent, now: the row stays on
+    // record, so the photo never rolls again. Throws DatabaseError when there is
+    // no such winner present.
+    void markAbsent(const QString& file, const QString& prizeClass);
 
 private:
     QSqlQuery m_isWon;

@@ -89,8 +89,27 @@ DrawSession::State DrawSession::state() const {
     return isRolling() ? State::Stopping : State::Idle;
 }
 
-void DrawSession::setPrompt(const QString& text) {
-    emit promptChanged(text);
+QString DrawSession::promptText(Prompt prompt) {
+    switch (prompt) {
+    case Prompt::Begin:
+        return tr("PRESS ENTER KEY TO BEGIN");
+    case Prompt::ChooseClass:
+        return tr("After Set Lottery Class,Press Space Bar");
+    case Prompt::Stop:
+        return tr("Press Space Bar to Draw");
+    case Prompt::Next:
+        return tr("Press Enter Key to Begin Next");
+    case Prompt::Saving:
+        return tr("Saving...");
+    case Prompt::NotRecorded:
+        return tr("Not recorded - Press Enter Key to Begin Next");
+    }
+    return QString();
+}
+
+void DrawSession::setPrompt(Prompt prompt) {
+    m_prompt = prompt;
+    emit promptChanged(promptText(prompt));
 }
 
 void DrawSession::setArmed(bool on) {
@@ -103,7 +122,7 @@ void DrawSession::arm() {
     if (m_armed || m_saving)
         return;
     setArmed(true);
-    setPrompt(tr("After Set Lottery Class,Press Space Bar"));
+    setPrompt(Prompt::ChooseClass);
     clearForArming();
     emit captionChanged(m_caption);
     stopSound();
@@ -161,7 +180,7 @@ void DrawSession::startRoll() {
     m_rollTimer->setInterval(m_rollInterval);
     m_rollTimer->start();
     emit stateChanged(state());
-    setPrompt(tr("Press Space Bar to Draw"));
+    setPrompt(Prompt::Stop);
     stopSound();
     playSound(m_rollSound, true);
 }
@@ -200,7 +219,7 @@ void DrawSession::stopRoll() {
     if (record) {
         startSave(request);
     } else {
-        setPrompt(tr("Press Enter Key to Begin Next"));
+        setPrompt(Prompt::Next);
         if (m_linesAreError)
             emit errorOccurred(tr("Save Failure!\nThe display shows an error, not winners: "
                                   "nothing was recorded."));
@@ -212,12 +231,12 @@ void DrawSession::stopRoll() {
 void DrawSession::startSave(const StopRequest& request) {
     m_saving = true;
     m_saveRequest = request;
-    setPrompt(tr("Saving..."));
+    setPrompt(Prompt::Saving);
     emit stateChanged(state());
     m_saveWatcher->setFuture(QtConcurrent::run(m_savePool.get(), &RecordStop, request));
 }
 
-void DrawSession::endSave(const QString& prompt) {
+void DrawSession::endSave(Prompt prompt) {
     m_saving = false;
     setPrompt(prompt);
     emit stateChanged(state());
@@ -251,13 +270,16 @@ void DrawSession::saveFinished() {
             names << QFileInfo(outcome.photo).fileName();
     }
     if (outcome.recorded) {
-        endSave(tr("Press Enter Key to Begin Next"));
+        endSave(Prompt::Next);
         if (m_saveRequest.mode == DrawMode::Photo) {
             m_wonPhotos.insert(photoKey(outcome.photo));
             // The roll showed a quick decode; the winner deserves the sharp one.
             if (outcome.presetImage.isNull())
                 m_photoCache->requestSharp(m_currentPhoto);
         }
+        // Recorded on a connection of its own: the commit hook of the shared one does not see it.
+        if (Database* db = Database::instance())
+            db->noteChange();
         emit winnersRecorded(prizeClass, names);
         // Only a recorded winner is announced.
         if (m_showWinner && m_saveRequest.mode == DrawMode::Photo)
@@ -269,14 +291,14 @@ void DrawSession::saveFinished() {
         m_photoCache->requestSharp(m_currentPhoto);
     // Nothing was on show to record.
     if (outcome.error.isEmpty() || names.isEmpty()) {
-        endSave(tr("Press Enter Key to Begin Next"));
+        endSave(Prompt::Next);
         return;
     }
     if (m_askRetry && m_askRetry(retryQuestion(outcome, names.join(QStringLiteral(", "))))) {
         startSave(m_saveRequest);
         return;
     }
-    endSave(tr("Not recorded - Press Enter Key to Begin Next"));
+    endSave(Prompt::NotRecorded);
 }
 
 QString DrawSession::retryQuestion(const StopOutcome& outcome, const QString& who) const {
@@ -346,6 +368,15 @@ qlonglong DrawSession::drawnCount(const QString& prizeClass) const {
     }
 }
 
+qlonglong DrawSession::drawnCountOfAllClasses() const {
+    try {
+        return m_mode == DrawMode::Photo ? PhotoWinnerStore(Db()).countAll()
+                                         : CandidateStore(Db()).countWinners();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 qlonglong DrawSession::freeCandidateCount() const {
     try {
         if (m_mode == DrawMode::Word)
@@ -361,15 +392,28 @@ qlonglong DrawSession::freeCandidateCount() const {
     }
 }
 
-void DrawSession::resetWinners() {
+qlonglong DrawSession::resetWinners(const std::optional<QString>& prizeClass) {
+    qlonglong freed = 0;
     if (m_mode == DrawMode::Photo) {
-        PhotoWinnerStore(Db()).deleteAll();
+        freed = PhotoWinnerStore(Db()).deleteWinners(prizeClass);
+        // Read again at the next look: one class's photos are free, the rest are not.
         m_wonPhotos.clear();
-        m_wonPhotosKnown = true;
+        m_wonPhotosKnown = false;
     } else {
-        CandidateStore(Db()).resetWinners(PresetStore(Db()).allWordPresets());
+        freed = CandidateStore(Db()).resetWinners(prizeClass);
     }
     emit winnersReset();
+    return freed;
+}
+
+void DrawSession::forgetEvent() {
+    m_wonPhotos.clear();
+    m_wonPhotosKnown = false;
+    m_photoWinners.reset();
+    m_wordPicker.reset();
+    clearLines();
+    m_currentPhoto.clear();
+    rescanPhotos();
 }
 
 void DrawSession::showLines(const QStringList& lines) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PhotoCache;
@@ -37,6 +38,9 @@ public:
     // winners are being recorded; nothing moves on until they are, or until the
     // operator gives up.
     enum class State { Idle, Armed, Rolling, Stopping, Saving };
+    // What the prompt line asks of the operator: the text is made when asked
+    // for, in the language in force.
+    enum class Prompt { Begin, ChooseClass, Stop, Next, Saving, NotRecorded };
 
     explicit DrawSession(QObject* parent = nullptr);
     ~DrawSession() override;
@@ -81,6 +85,9 @@ public:
     void step();
 
     State state() const;
+    Prompt prompt() const { return m_prompt; }
+    static QString promptText(Prompt prompt);
+    QString promptText() const { return promptText(m_prompt); }
     bool isArmed() const { return m_armed; }
     bool isRolling() const { return m_rollTimer->isActive(); }
     bool isSaving() const { return m_saving; }
@@ -108,9 +115,15 @@ public:
     // What the next draw can still pick in the current mode (photos of the folder
     // that have not won, or free words); -1 when the count fails.
     qlonglong freeCandidateCount() const;
-    // Frees every winner of the current mode (word mode also removes the preset
-    // words from the candidates). Throws DatabaseError.
-    void resetWinners();
+    // Winners of every class in the current mode; -1 when the count fails.
+    qlonglong drawnCountOfAllClasses() const;
+    // Frees the winners of one class, or of every class without one, in the
+    // current mode; returns how many. In word mode the rows that a preset added
+    // go, and every candidate stays. Throws DatabaseError.
+    qlonglong resetWinners(const std::optional<QString>& prizeClass = std::nullopt);
+    // The database was replaced underneath (an event was opened): prepared
+    // statements and what was on show belong to the old one.
+    void forgetEvent();
 
     // Asked when the winners could not be recorded, with the whole message
     // (the reason, who is not recorded, what giving up means); true tries
@@ -154,7 +167,7 @@ signals:
 private:
     void startRoll();
     void stopRoll();
-    void setPrompt(const QString& text);
+    void setPrompt(Prompt prompt);
     // A new roll may say again that nothing is left.
     void forgetNothingLeft();
     void sayNothingLeft();
@@ -195,7 +208,7 @@ private:
     // The stop's recording: started on the save thread, finished by its result.
     void startSave(const StopRequest& request);
     void saveFinished();
-    void endSave(const QString& prompt);
+    void endSave(Prompt prompt);
     QString retryQuestion(const StopOutcome& outcome, const QString& who) const;
 
     QTimer* m_rollTimer;
@@ -225,6 +238,7 @@ private:
     int m_rollInterval = 10;
 
     bool m_armed = false;
+    Prompt m_prompt = Prompt::Begin;
     QStringList m_photos;
     std::vector<int> m_rollOrder;
     int m_rollCursor = 0;

@@ -45,6 +45,8 @@ ProgramSettings ProgramSettings::read(const QString& path) {
     get("PhotoFullScreen", s.m_photoFullScreen);
     get("ShowWinner", s.m_showWinner);
     get("AudienceScreen", s.m_audienceScreen);
+    get("Language", s.m_language);
+    get("StandbyFolder", s.m_standbyFolder);
     return s;
 }
 
@@ -72,6 +74,12 @@ void ProgramSettings::write(const QString& path) const {
     // that has it gets it cleared rather than left naming the old screen.
     if (!m_audienceScreen.isEmpty() || ini.ValueExists(Section, QStringLiteral("AudienceScreen")))
         put("AudienceScreen", m_audienceScreen);
+    // Likewise the language: an existing file keeps its keys until one is chosen.
+    if (!m_language.isEmpty() || ini.ValueExists(Section, QStringLiteral("Language")))
+        put("Language", m_language);
+    // The same for the standby copy: an event without one keeps its file as it was.
+    if (!m_standbyFolder.isEmpty() || ini.ValueExists(Section, QStringLiteral("StandbyFolder")))
+        put("StandbyFolder", m_standbyFolder);
 }
 
 int ProgramSettings::modeNumber() const {

@@ -96,6 +96,15 @@ public:
     QString audienceScreen() const { return m_audienceScreen; }
     void setAudienceScreen(const QString& name) { m_audienceScreen = name; }
 
+    // The language of the program's texts ("Language"): "zh_CN", "en", or empty
+    // for the system's language. Written only once chosen.
+    QString language() const { return m_language; }
+    void setLanguage(const QString& code) { m_language = code; }
+    // Where the standby copy of the database goes ("StandbyFolder"): a second
+    // folder, a USB stick or a share; empty for none.
+    QString standbyFolder() const { return m_standbyFolder; }
+    void setStandbyFolder(const QString& folder) { m_standbyFolder = folder; }
+
     // The skin description file for the skin index: 0 Orange, 1 Autumn, 2 Clouds,
     // any other the first.
     static QString skinFile(int index);
@@ -123,6 +132,8 @@ private:
     QString m_photoFullScreen = QStringLiteral("0");
     QString m_showWinner = QStringLiteral("1");
     QString m_audienceScreen;
+    QString m_language;
+    QString m_standbyFolder;
 };
 
 // A colour as prize.ini stores it (0x00BBGGRR; a top byte of 0xFF names a system

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -23,6 +24,10 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
     // OK/Cancel confirmation (a record delete); true for OK.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // A question with one button per choice and a Cancel button; the index of
+    // the choice, -1 when cancelled.
+    virtual int choose(QWidget* parent, const QString& title, const QString& text,
+                       const QStringList& choices) = 0;
     // Input box; a cancelled box gives back the default answer.
     virtual QString inputBox(QWidget* parent, const QString& title, const QString& prompt,
                              const QString& defaultAnswer) = 0;
@@ -48,6 +53,8 @@ public:
     void message(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& title, const QString& text,
+               const QStringList& choices) override;
     QString inputBox(QWidget* parent, const QString& title, const QString& prompt,
                      const QString& defaultAnswer) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder,

@@ -30,6 +30,10 @@ bool MainWindow::announcementCancelled(int generation) const {
     return m_session->isArmed() || generation != m_announceGeneration;
 }
 
+QStringList MainWindow::announcementLines(const QString& name, const QString& prizeClass) {
+    return {tr("Congratulations"), name, tr("Won the %1!").arg(prizeClass)};
+}
+
 void MainWindow::announceWinner(const QString& name, const QString& prizeClass) {
     const int generation = ++m_announceGeneration;
     BannerLabel* banner = m_display->banner();
@@ -39,7 +43,10 @@ void MainWindow::announceWinner(const QString& name, const QString& prizeClass) 
     // Backed, to read over a light photo; each of the three stays one line, and
     // the banner caps every step's size at what fits (a long name shrinks all three).
     banner->setBacked(true);
-    banner->setLines({tr("Congratulations"), name, tr("Won the %1!").arg(prizeClass)});
+    banner->setLines(announcementLines(name, prizeClass));
+    m_announced = true;
+    m_announcedName = name;
+    m_announcedClass = prizeClass;
     photo->alignClient = false;
     photo->setGeometry(photo->x(), 0, 0, m_display->height());
     photo->setVisible(true);

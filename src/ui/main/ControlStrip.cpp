@@ -28,10 +28,9 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(2);
     const QString icons = ProgramFolder::path() + QStringLiteral("icons/");
-    auto button = [&](const char* name, const QString& hint, const char* iconFile) {
+    auto button = [&](const char* name, const char* iconFile) {
         auto* b = new QToolButton(toolBar);
         b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
         b->setIcon(QIcon(icons + QLatin1String(iconFile)));
         b->setIconSize(QSize(30, 30));
         b->setAutoRaise(true);
@@ -41,27 +40,38 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
         bar->addWidget(b);
         return b;
     };
-    m_begin = button("beginButton", tr("begin"), "begin.png");
-    m_setup = button("setupButton", tr("options"), "options.png");
-    m_winners = button("winnersButton", tr("winner"), "winner.png");
-    m_help = button("helpButton", tr("help"), "help.png");
-    m_exit = button("exitButton", tr("exit"), "exit.png");
+    m_begin = button("beginButton", "begin.png");
+    m_setup = button("setupButton", "options.png");
+    m_winners = button("winnersButton", "winner.png");
+    m_help = button("helpButton", "help.png");
+    m_exit = button("exitButton", "exit.png");
     m_setup->setPopupMode(QToolButton::InstantPopup);
     m_help->setPopupMode(QToolButton::InstantPopup);
     strip->addWidget(toolBar);
 
-    m_prompt = new QLabel(tr("PRESS ENTER KEY TO BEGIN"), this);
+    // The main window puts the draw's prompt here.
+    m_prompt = new QLabel(this);
     m_prompt->setObjectName(QStringLiteral("promptLabel"));
     m_prompt->setAlignment(Qt::AlignCenter);
+    // The line takes the room the strip has left; the text fits itself to it.
+    m_prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_prompt->setWordWrap(true);
+    m_prompt->installEventFilter(this);
     strip->addWidget(m_prompt, 1);
     setPromptColor(255);
+
+    m_standbyWarning = new QLabel(tr("\u26A0 Standby copy failed"), this);
+    m_standbyWarning->setObjectName(QStringLiteral("standbyWarningLabel"));
+    m_standbyWarning->setStyleSheet(QStringLiteral(
+        "color: #fff3b0; background: #8a1c10; padding: 2px 6px; font-weight: bold;"));
+    m_standbyWarning->hide();
+    strip->addWidget(m_standbyWarning);
 
     m_wordCount = new WordCountBox(this);
     m_wordCount->setObjectName(QStringLiteral("wordCountBox"));
     m_wordCount->setRange(1, 10);
     m_wordCount->setValue(1);
     m_wordCount->setFixedWidth(56);
-    m_wordCount->setToolTip(tr("roll number at same time(only word lottery)"));
     strip->addWidget(m_wordCount);
 
     m_rollSpeed = new QSlider(Qt::Horizontal, this);
@@ -70,7 +80,6 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     m_rollSpeed->setValue(10);
     m_rollSpeed->setFixedWidth(89);
     m_rollSpeed->setFocusPolicy(Qt::NoFocus);
-    m_rollSpeed->setToolTip(tr("roll speed"));
     strip->addWidget(m_rollSpeed);
 
     m_prizeClass = new PrizeClassBox(this);
@@ -79,17 +88,36 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     m_prizeClass->setMaxVisibleItems(8);
     m_prizeClass->setMinimumWidth(118);
     m_prizeClass->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_prizeClass->setToolTip(tr("Prize Class"));
     strip->addWidget(m_prizeClass);
+    retranslate();
 
     if (window() != this)
         window()->installEventFilter(this);
+}
+
+void ControlStrip::retranslate() {
+    m_begin->setToolTip(tr("begin"));
+    m_setup->setToolTip(tr("options"));
+    m_winners->setToolTip(tr("winner"));
+    m_help->setToolTip(tr("help"));
+    m_exit->setToolTip(tr("exit"));
+    m_wordCount->setToolTip(tr("roll number at same time(only word lottery)"));
+    m_rollSpeed->setToolTip(tr("roll speed"));
+    m_prizeClass->setToolTip(tr("Prize Class"));
+}
+
+void ControlStrip::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 namespace {
 // At least 2.5% of the window's height, never below the size of a small window.
 constexpr int PromptPermille = 25;
 constexpr int SmallestPromptPixels = 16;
+// What a long prompt may shrink to in a narrow window.
+constexpr int NarrowestPromptPixels = 8;
 constexpr int SmallestStripHeight = 44;
 // Warm near-black and near-white: dark behind red and yellow, light behind blue.
 const QColor DarkBacking(0x0a, 0x08, 0x06);
@@ -122,12 +150,45 @@ void ControlStrip::setPromptColor(int colour) {
     applyPromptStyle();
 }
 
+void ControlStrip::setPrompt(const QString& text) {
+    m_prompt->setText(text);
+    applyPromptStyle();
+}
+
 void ControlStrip::applyPromptStyle() {
+    int pixels = m_promptPixels;
+    const QRect room = m_prompt->contentsRect();
+    if (m_prompt->isVisible() && !room.isEmpty()) {
+        // One line, a little smaller if need be; else two or three lines, smaller still.
+        QFont font = m_prompt->font();
+        font.setBold(true);
+        auto fits = [&](int size, bool wrap) {
+            font.setPixelSize(size);
+            const QRect need = QFontMetrics(font).boundingRect(
+                QRect(0, 0, room.width(), 100000), Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0),
+                m_prompt->text());
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        const int oneLineFloor = std::max(NarrowestPromptPixels, m_promptPixels * 3 / 4);
+        int size = m_promptPixels;
+        while (size > oneLineFloor && !fits(size, false))
+            --size;
+        if (!fits(size, false)) {
+            size = m_promptPixels;
+            while (size > NarrowestPromptPixels && !fits(size, true))
+                --size;
+        }
+        pixels = size;
+    }
     // The label's own sheet wins over the skin's, so the backing always matches the colour.
     const QColor text = ColorFromSetting(m_promptColor);
-    m_prompt->setStyleSheet(
+    const QString sheet =
         QStringLiteral("color: %1; background: %2; font-weight: bold; font-size: %3px;")
-            .arg(text.name(), promptBacking(text).name(), QString::number(m_promptPixels)));
+            .arg(text.name(), promptBacking(text).name(), QString::number(pixels));
+    if (sheet != m_promptSheet) {
+        m_promptSheet = sheet;
+        m_prompt->setStyleSheet(sheet);
+    }
 }
 
 void ControlStrip::fitToWindowHeight(int windowHeight) {
@@ -140,6 +201,14 @@ void ControlStrip::fitToWindowHeight(int windowHeight) {
     setFixedHeight(std::max(SmallestStripHeight, pixels * 5 / 4 + 14));
 }
 
+void ControlStrip::setStandbyWarning(const QString& reason) {
+    m_standbyWarning->setToolTip(reason.isEmpty()
+                                     ? QString()
+                                     : reason + QLatin1Char('\n') +
+                                           tr("The draw goes on; the next change tries again."));
+    m_standbyWarning->setVisible(!reason.isEmpty());
+}
+
 void ControlStrip::setWindowButtonsEnabled(bool enabled) {
     for (QToolButton* b : {m_setup, m_winners, m_help})
         b->setEnabled(enabled);
@@ -148,5 +217,7 @@ void ControlStrip::setWindowButtonsEnabled(bool enabled) {
 bool ControlStrip::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::Resize)
         fitToWindowHeight(window()->height());
+    if (watched == m_prompt && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        applyPromptStyle();
     return QWidget::eventFilter(watched, event);
 }

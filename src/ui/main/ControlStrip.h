@@ -22,6 +22,9 @@ public:
     QToolButton* helpButton() const { return m_help; }
     QToolButton* exitButton() const { return m_exit; }
     QLabel* promptLabel() const { return m_prompt; }
+    // Puts a text on the prompt line: in a narrow window a long one is set
+    // smaller rather than cut off.
+    void setPrompt(const QString& text);
     WordCountBox* wordCountBox() const { return m_wordCount; }
     QSlider* rollSpeedSlider() const { return m_rollSpeed; }
     PrizeClassBox* prizeClassBox() const { return m_prizeClass; }
@@ -33,6 +36,10 @@ public:
     // The prompt line's text size follows the window's height, and the strip
     // grows with it, so the line reads from the hall.
     void fitToWindowHeight(int windowHeight);
+    // The standby copy's warning: shown with the reason while the last copy
+    // failed, gone with an empty reason.
+    void setStandbyWarning(const QString& reason);
+    QLabel* standbyWarningLabel() const { return m_standbyWarning; }
     // Keeps the buttons that open the program's windows off while a roll runs.
     void setWindowButtonsEnabled(bool enabled);
 
@@ -44,8 +51,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The tool tips, in the language in force.
+    void retranslate();
     void applyPromptStyle();
 
     QToolButton* m_begin;
@@ -54,9 +64,11 @@ private:
     QToolButton* m_help;
     QToolButton* m_exit;
     QLabel* m_prompt;
+    QLabel* m_standbyWarning;
     WordCountBox* m_wordCount;
     QSlider* m_rollSpeed;
     PrizeClassBox* m_prizeClass;
     int m_promptColor = 255;
     int m_promptPixels = 16;
+    QString m_promptSheet;
 };

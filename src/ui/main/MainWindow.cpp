@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/PrizeClassStore.h"
+#include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
 #include "core/media/SoundPlayer.h"
 #include "core/settings/ProgramFolder.h"
@@ -52,6 +53,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     m_skin = new SkinData(this);
     m_session = new DrawSession(this);
     m_session->setObjectName(QStringLiteral("drawSession"));
+    m_standby = new StandbyCopy(this);
+    connect(m_standby, &StandbyCopy::failed, m_strip, &ControlStrip::setStandbyWarning);
+    connect(m_standby, &StandbyCopy::copied, m_strip, [this] { m_strip->setStandbyWarning({}); });
 
     m_promptBlinkTimer = new QTimer(this);
     m_promptBlinkTimer->setObjectName(QStringLiteral("promptBlinkTimer"));
@@ -77,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // The window sees Enter and Space first, whatever control has the focus.
     qApp->installEventFilter(this);
     m_display->banner()->setText(QString());
+    m_strip->setPrompt(m_session->promptText());
     guarded(this, [this] { reloadSettings(); });
     // The guard runs for the whole life of the window, even when start-up failed.
     m_focusGuardTimer->start();
@@ -87,30 +92,28 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildActions() {
-    auto action = [this](const char* name, const QString& caption, auto slot) {
-        auto* a = new QAction(caption, this);
+    auto action = [this](const char* name, auto slot) {
+        auto* a = new QAction(this);
         a->setObjectName(QLatin1String(name));
         addAction(a);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    m_exitAction = action("exitAction", QString(), &QWidget::close);
-    m_armAction = action("armAction", QString(), &MainWindow::armDraw);
-    auto* reset = action("resetAction", tr("Initialize"), &MainWindow::resetWinners);
-    auto* winners = action("winnersAction", QString(), &MainWindow::showWinners);
-    auto* options = action("optionsAction", tr("Options"), &MainWindow::showOptions);
-    auto* about = action("aboutAction", tr("About"), &MainWindow::showAbout);
-    auto* fullScreen = action("fullScreenAction", tr("Full Screen"), &MainWindow::enterFullScreen);
-    auto* leave =
-        action("exitFullScreenAction", tr("Exit Full Screen"), &MainWindow::leaveFullScreen);
-    auto* help = action("helpAction", tr("help"), &MainWindow::showHelp);
+    m_exitAction = action("exitAction", &QWidget::close);
+    m_armAction = action("armAction", &MainWindow::armDraw);
+    auto* reset = action("resetAction", &MainWindow::resetWinners);
+    auto* winners = action("winnersAction", &MainWindow::showWinners);
+    auto* options = action("optionsAction", &MainWindow::showOptions);
+    auto* about = action("aboutAction", &MainWindow::showAbout);
+    auto* fullScreen = action("fullScreenAction", &MainWindow::enterFullScreen);
+    auto* leave = action("exitFullScreenAction", &MainWindow::leaveFullScreen);
+    auto* help = action("helpAction", &MainWindow::showHelp);
     // The preset editors have no button: only these deliberate chords open them.
-    auto* photoPresets =
-        action("photoPresetsAction", tr("Photo presets"), &MainWindow::showPhotoPresets);
+    auto* photoPresets = action("photoPresetsAction", &MainWindow::showPhotoPresets);
     photoPresets->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    auto* wordPresets =
-        action("wordPresetsAction", tr("Word presets"), &MainWindow::showWordPresets);
+    auto* wordPresets = action("wordPresetsAction", &MainWindow::showWordPresets);
     wordPresets->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    retranslateActions();
     m_windowActions = {options, winners, reset, about, help, photoPresets, wordPresets};
 
     // Menu items are their own objects that run the shared actions.
@@ -122,8 +125,10 @@ void MainWindow::buildActions() {
             QAction* a = m->addAction(target->text());
             a->setObjectName(QLatin1String(itemName));
             connect(a, &QAction::triggered, target, &QAction::trigger);
-            connect(target, &QAction::changed, a,
-                    [a, t = target] { a->setEnabled(t->isEnabled()); });
+            connect(target, &QAction::changed, a, [a, t = target] {
+                a->setEnabled(t->isEnabled());
+                a->setText(t->text());
+            });
         }
         return m;
     };
@@ -149,6 +154,59 @@ void MainWindow::buildActions() {
     connect(m_strip->prizeClassBox(), &PrizeClassBox::mouseLeft, this, &MainWindow::restorePrompt);
 }
 
+void MainWindow::retranslateActions() {
+    const std::pair<const char*, QString> captions[] = {
+        {"resetAction", tr("Initialize")},
+        {"optionsAction", tr("Options")},
+        {"aboutAction", tr("About")},
+        {"fullScreenAction", tr("Full Screen")},
+        {"exitFullScreenAction", tr("Exit Full Screen")},
+        {"helpAction", tr("help")},
+        {"photoPresetsAction", tr("Photo presets")},
+        {"wordPresetsAction", tr("Word presets")},
+    };
+    for (const auto& [name, caption] : captions)
+        if (auto* a = findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            a->setText(caption);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void MainWindow::retranslate() {
+    retranslateActions();
+    // The prompt line says the draw's step anew; a class count shown while the
+    // mouse rests on the class box is made again in the new words.
+    const QString prompt = m_session->promptText();
+    if (!m_savedPrompt.isEmpty()) {
+        m_savedPrompt = prompt;
+        showWinnerCountText();
+    } else {
+        m_strip->setPrompt(prompt);
+    }
+    // What the display says in words, rather than what was drawn; under the
+    // focus warning, what the warning will give back.
+    BannerLabel* banner = m_display->banner();
+    const bool warned = m_focusWarningShown;
+    if (m_announced)
+        banner->setLines(announcementLines(m_announcedName, m_announcedClass));
+    else if (m_nothingLeftShown)
+        showNothingLeft();
+    if (warned) {
+        if (m_announced || m_nothingLeftShown)
+            m_savedBannerText = banner->text();
+        banner->setFontSize(39);
+        banner->setText(focusWarningText());
+        m_focusWarningShown = true;
+    }
+    if (!m_console->warning().isEmpty())
+        m_console->setWarning(focusWarningText());
+    refreshAudienceStatus();
+}
+
 void MainWindow::connectSession() {
     PrizeClassBox* classes = m_strip->prizeClassBox();
     connect(classes, &QComboBox::currentTextChanged, m_session, &DrawSession::setPrizeClass);
@@ -160,7 +218,7 @@ void MainWindow::connectSession() {
     m_session->setRollInterval(m_strip->rollSpeedSlider()->value());
 
     connect(m_session, &DrawSession::promptChanged, this, [this](const QString& text) {
-        m_strip->promptLabel()->setText(text);
+        m_strip->setPrompt(text);
         m_strip->promptLabel()->repaint();
     });
     connect(m_session, &DrawSession::captionChanged, this, &QWidget::setWindowTitle);
@@ -172,6 +230,7 @@ void MainWindow::connectSession() {
     connect(m_session, &DrawSession::armed, this, [this](bool) {
         // The cleared display covers the focus warning.
         m_focusWarningShown = false;
+        m_announced = false;
         m_nothingLeftShown = false;
         // Word mode clears the photo too: a photo draw before a switch to word
         // mode must not stay behind the names.
@@ -213,6 +272,7 @@ void MainWindow::showLines(const QStringList& lines) {
     }
     // New lines cover the focus warning: the guard keeps these instead.
     m_focusWarningShown = false;
+    m_announced = false;
     m_nothingLeftShown = false;
     if (m_display->photo()->hasPicture() || m_display->banner()->layoutBottom())
         m_display->clearPhoto();
@@ -226,6 +286,7 @@ void MainWindow::showLines(const QStringList& lines) {
 
 void MainWindow::showNothingLeft() {
     m_focusWarningShown = false;
+    m_announced = false;
     m_nothingLeftShown = true;
     BannerLabel* banner = m_display->banner();
     banner->setFontColor(m_wordFont.colour);
@@ -272,8 +333,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    watchDatabase();
     guarded(this, [this] { loadPrizeClasses(); });
     placeShow();
+}
+
+void MainWindow::watchDatabase() {
+    Database* db = Database::instance();
+    if (!db || db == m_watchedDatabase || !db->isUsable())
+        return;
+    m_watchedDatabase = db;
+    m_standby->setSource(db->filePath());
+    connect(db, &Database::changed, m_standby, &StandbyCopy::request);
+    // The standby starts with the event as it is, before the first change.
+    m_standby->request();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -373,16 +446,22 @@ void MainWindow::blinkPrompt() {
 }
 
 void MainWindow::showWinnerCount() {
+    m_savedPrompt = m_strip->promptLabel()->text();
+    showWinnerCountText();
+}
+
+void MainWindow::showWinnerCountText() {
     const QString text = m_session->winnerCountSentence(m_strip->prizeClassBox()->currentText());
     if (text.isEmpty()) {
         m_savedPrompt.clear();
         return;
     }
-    m_savedPrompt = m_strip->promptLabel()->text();
-    m_strip->promptLabel()->setText(text);
+    m_strip->setPrompt(text);
 }
 
 void MainWindow::restorePrompt() {
     if (!m_savedPrompt.isEmpty())
-        m_strip->promptLabel()->setText(m_savedPrompt);
+        m_strip->setPrompt(m_savedPrompt);
+    // Away from the box: nothing to restore until the mouse comes back.
+    m_savedPrompt.clear();
 }

@@ -5,6 +5,7 @@
 // connected, the display moves to a window of its own there, and the main window
 // stays on the operator's screen with a copy of it.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,9 @@ class Database;
 class AudienceWindow;
 class ControlStrip;
 class DisplayPanel;
+class Database;
 class DrawSession;
+class StandbyCopy;
 class ProgramSettings;
 class QAction;
 class QMenu;
@@ -28,6 +31,7 @@ public:
     ~MainWindow() override;
 
     DrawSession* session() const { return m_session; }
+    StandbyCopy* standbyCopy() const { return m_standby; }
 
     // The large text's font from the settings; its size is the base the word
     // draw grows from.
@@ -60,6 +64,8 @@ public slots:
     void armDraw();
     void resetWinners();
     void showWinners();
+    // Arms a draw of one winner of the class (a winner of it was absent).
+    void armRedraw(const QString& prizeClass);
     void showOptions();
     void showAbout();
     void showHelp();
@@ -83,13 +89,20 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildActions();
+    void retranslateActions();
+    // Every text of the window again, in the language now in force.
+    void retranslate();
+    void showWinnerCountText();
     void connectSession();
     void applySettings(const ProgramSettings& settings);
+    // Every committed change of the database asks for a standby copy.
+    void watchDatabase();
     void loadBackground(const QString& file);
     void keyPressed(int key);
     void applyModeToCount();
@@ -100,6 +113,7 @@ private:
     void setWindowsOpenable(bool openable);
     void showError(const QString& text);
     void announceWinner(const QString& name, const QString& prizeClass);
+    static QStringList announcementLines(const QString& name, const QString& prizeClass);
     void nextAnnounceColour();
     bool announcementCancelled(int generation) const;
     // The main window and the audience window are the program's own to the keys
@@ -116,6 +130,8 @@ private:
     void dropFocusWarning();
 
     DrawSession* m_session;
+    StandbyCopy* m_standby;
+    QPointer<Database> m_watchedDatabase;
     DisplayPanel* m_display;
     ControlStrip* m_strip;
     AudienceWindow* m_audience;
@@ -140,6 +156,10 @@ private:
     int m_announceGeneration = 0;
     // The display says that nothing is left to draw.
     bool m_nothingLeftShown = false;
+    // The display announces this winner.
+    bool m_announced = false;
+    QString m_announcedName;
+    QString m_announcedClass;
     // The focus guard's own record of what its warning covers.
     bool m_focusWarningShown = false;
     bool m_savedBannerVisible = false;

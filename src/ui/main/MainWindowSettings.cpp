@@ -1,9 +1,11 @@
 // The settings and the prize classes as the main window applies them.
 #include "core/data/Database.h"
 #include "core/data/PrizeClassStore.h"
+#include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
 #include "core/settings/ProgramSettings.h"
 #include "formats/Errors.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/SkinData.h"
 #include "ui/main/AudienceWindow.h"
 #include "ui/main/ControlStrip.h"
@@ -20,6 +22,15 @@
 
 void MainWindow::reloadSettings() {
     const ProgramSettings settings = ProgramSettings::read();
+    // The window's texts follow through the LanguageChange event.
+    AppLanguage::apply(settings.language());
+    // Before anything that a bad value stops: a folder newly chosen gets the event at once.
+    if (settings.standbyFolder() != m_standby->targetFolder()) {
+        m_standby->setTargetFolder(settings.standbyFolder());
+        m_strip->setStandbyWarning({});
+        watchDatabase();
+        m_standby->request();
+    }
     if (settings.exists())
         applySettings(settings);
     setWindowTitle(m_caption);
@@ -90,6 +101,6 @@ void MainWindow::loadPrizeClasses() {
     box->setCurrentIndex(names.isEmpty() ? -1 : int(std::max<qsizetype>(keep, 0)));
     m_session->setPrizeClass(box->currentText());
     if (!chosen.isEmpty() && keep < 0 && !names.isEmpty())
-        m_strip->promptLabel()->setText(tr("The class \"%1\" is gone; the draw is now for \"%2\"")
-                                            .arg(chosen, box->currentText()));
+        m_strip->setPrompt(tr("The class \"%1\" is gone; the draw is now for \"%2\"")
+                               .arg(chosen, box->currentText()));
 }

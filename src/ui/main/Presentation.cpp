@@ -2,6 +2,7 @@
 #include "core/draw/DrawSession.h"
 #include "core/settings/ProgramFolder.h"
 #include "ui/common/AboutDialog.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/ErrorGuard.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/main/AudienceWindow.h"
@@ -213,7 +214,9 @@ void MainWindow::refreshAudienceStatus() {
 }
 
 void MainWindow::showHelp() {
-    const QString help = ProgramFolder::path() + QStringLiteral("help.html");
+    // The manual of the language in force; the English one where it has none.
+    const QString help =
+        AppLanguage::localizedFile(ProgramFolder::path(), QStringLiteral("help.html"));
     if (QFileInfo(help).isFile())
         UserPrompts::instance().shellOpen(help);
     else

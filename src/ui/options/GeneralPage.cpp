@@ -4,6 +4,7 @@
 #include "core/settings/Catalogues.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/settings/ProgramSettings.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/options/RadioGroup.h"
 #include "ui/options/SmallButton.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -24,6 +26,11 @@ GeneralPage::GeneralPage(QWidget* parent)
       m_modeGroup(new RadioGroup(tr("Lottery Mode"), {tr("Photo"), tr("Word")}, 2, this)),
       m_skinGroup(new RadioGroup(tr("Skin"), {tr("orange"), tr("green"), tr("blue")}, 3, this)),
       m_titleEdit(new QLineEdit(this)), m_audienceScreenBox(new QComboBox(this)),
+      m_languageBox(new QComboBox(this)), m_standbyFolderEdit(new QLineEdit(this)),
+      m_chooseStandbyFolderButton(
+          smallButton(QStringLiteral("chooseStandbyFolderButton"), tr("Choose a folder"), this)),
+      m_saveEventButton(new QPushButton(tr("Save event as..."), this)),
+      m_openEventButton(new QPushButton(tr("Open event..."), this)),
       m_backgroundFileEdit(new QLineEdit),
       m_chooseBackgroundButton(
           smallButton(QStringLiteral("chooseBackgroundButton"), tr("Choose a picture"), nullptr)),
@@ -43,6 +50,11 @@ GeneralPage::GeneralPage(QWidget* parent)
     m_skinGroup->setObjectName(QStringLiteral("skinGroup"));
     m_titleEdit->setObjectName(QStringLiteral("titleEdit"));
     m_audienceScreenBox->setObjectName(QStringLiteral("audienceScreenBox"));
+    m_languageBox->setObjectName(QStringLiteral("languageBox"));
+    // Each language by its own name, so that it is found whatever is in force.
+    m_languageBox->addItem(tr("System language"), QString());
+    m_languageBox->addItem(QStringLiteral("English"), QString::fromLatin1(AppLanguage::English));
+    m_languageBox->addItem(QStringLiteral("简体中文"), QString::fromLatin1(AppLanguage::Chinese));
     m_backgroundFileEdit->setObjectName(QStringLiteral("backgroundFileEdit"));
     m_rollMusicFileEdit->setObjectName(QStringLiteral("rollMusicFileEdit"));
     m_winMusicFileEdit->setObjectName(QStringLiteral("winMusicFileEdit"));
@@ -64,7 +76,33 @@ GeneralPage::GeneralPage(QWidget* parent)
     screenLabel->setBuddy(m_audienceScreenBox);
     screenRow->addWidget(screenLabel);
     screenRow->addWidget(m_audienceScreenBox);
-    screenRow->addStretch(1);
+    screenRow->addSpacing(24);
+    auto* languageLabel = new QLabel(tr("Language"), this);
+    languageLabel->setBuddy(m_languageBox);
+    screenRow->addWidget(languageLabel);
+    screenRow->addWidget(m_languageBox);
+    screenRow->addSpacing(12);
+    m_standbyFolderEdit->setObjectName(QStringLiteral("standbyFolderEdit"));
+    m_standbyFolderEdit->setPlaceholderText(tr("none"));
+    m_standbyFolderEdit->setToolTip(
+        tr("After every winner, reset and change, db.sqlite is copied into this folder "
+           "(a USB stick or a share). Another Kalvoro opens the copy as it is."));
+    m_saveEventButton->setObjectName(QStringLiteral("saveEventButton"));
+    m_saveEventButton->setToolTip(
+        tr("The classes, candidates, winners, presets and settings in one file, "
+           "for a standby laptop"));
+    m_openEventButton->setObjectName(QStringLiteral("openEventButton"));
+    m_openEventButton->setToolTip(tr("Continue an event saved on another computer; the "
+                                     "event here is kept as a backup first"));
+    // On the screen's row, so the page keeps its height on a small laptop.
+    auto* standbyLabel = new QLabel(tr("Standby copy folder"), this);
+    standbyLabel->setBuddy(m_standbyFolderEdit);
+    screenRow->addWidget(standbyLabel);
+    screenRow->addWidget(m_standbyFolderEdit, 1);
+    screenRow->addWidget(m_chooseStandbyFolderButton);
+    screenRow->addSpacing(12);
+    screenRow->addWidget(m_saveEventButton);
+    screenRow->addWidget(m_openEventButton);
     v->addLayout(screenRow);
     fillAudienceScreens(QString());
 
@@ -88,6 +126,10 @@ GeneralPage::GeneralPage(QWidget* parent)
     connect(m_winMusicGroup, &RadioGroup::selectionChanged, this, &GeneralPage::previewWinMusic);
     connect(m_chooseBackgroundButton, &QToolButton::clicked, this,
             &GeneralPage::chooseBackgroundFile);
+    connect(m_chooseStandbyFolderButton, &QToolButton::clicked, this,
+            &GeneralPage::chooseStandbyFolder);
+    connect(m_saveEventButton, &QPushButton::clicked, this, &GeneralPage::saveEventRequested);
+    connect(m_openEventButton, &QPushButton::clicked, this, &GeneralPage::openEventRequested);
     connect(m_chooseRollMusicButton, &QToolButton::clicked, this,
             [this] { chooseSoundFile(m_rollMusicFileEdit); });
     connect(m_chooseWinMusicButton, &QToolButton::clicked, this,
@@ -141,6 +183,9 @@ void GeneralPage::load(const ProgramSettings& settings) {
     // A hand-edited mode other than 1 draws photos, so it shows as Photo too.
     m_modeGroup->setIndex(settings.drawMode() == DrawMode::Word ? 1 : 0);
     fillAudienceScreens(settings.audienceScreen());
+    // A language the program does not speak shows as the system's.
+    m_languageBox->setCurrentIndex(std::max(0, m_languageBox->findData(settings.language())));
+    m_standbyFolderEdit->setText(settings.standbyFolder());
 }
 
 void GeneralPage::fillAudienceScreens(const QString& chosen) {
@@ -184,6 +229,8 @@ void GeneralPage::store(ProgramSettings& settings) const {
     settings.setRollSound(roll, RollMusicFileForChoice(roll, m_rollMusicFileEdit->text()));
     settings.setWinSound(win, WinnerMusicFileForChoice(win, m_winMusicFileEdit->text()));
     settings.setAudienceScreen(m_audienceScreenBox->currentData().toString());
+    settings.setLanguage(m_languageBox->currentData().toString());
+    settings.setStandbyFolder(m_standbyFolderEdit->text().trimmed());
 }
 
 void GeneralPage::showEvent(QShowEvent* event) {
@@ -229,6 +276,13 @@ void GeneralPage::chooseBackgroundFile() {
     // The group stays where it is: the file counts only with "User-defined" chosen.
     if (!file.isEmpty())
         m_backgroundFileEdit->setText(QDir::toNativeSeparators(file));
+}
+
+void GeneralPage::chooseStandbyFolder() {
+    const QString folder = UserPrompts::instance().selectFolder(this, tr("Standby copy folder"),
+                                                                m_standbyFolderEdit->text());
+    if (!folder.isEmpty())
+        m_standbyFolderEdit->setText(QDir::toNativeSeparators(folder));
 }
 
 void GeneralPage::chooseSoundFile(QLineEdit* edit) {

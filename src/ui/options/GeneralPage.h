@@ -2,12 +2,14 @@
 // The "General Options" page: the title, the mode, the skin, and the background
 // picture, roll music and winner music, each chosen from its catalogue or a
 // file of the operator's; choosing a music entry previews it. Also where the
-// show goes: the main window or a screen of its own.
+// show goes: the main window or a screen of its own; the standby copy's folder;
+// the event saved to or opened from one file; and the program's language.
 #include <QWidget>
 
 class ProgramSettings;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class RadioGroup;
 class SoundPlayer;
@@ -25,6 +27,10 @@ public:
     // Silences a preview that is still playing.
     void stopPreview();
 
+signals:
+    void saveEventRequested();
+    void openEventRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -39,6 +45,7 @@ private:
     void previewWinMusic();
     void chooseBackgroundFile();
     void chooseSoundFile(QLineEdit* edit);
+    void chooseStandbyFolder();
     // "Main window", every screen when there are several, and the chosen one.
     void fillAudienceScreens(const QString& chosen);
 
@@ -46,6 +53,11 @@ private:
     RadioGroup* m_skinGroup;
     QLineEdit* m_titleEdit;
     QComboBox* m_audienceScreenBox;
+    QComboBox* m_languageBox;
+    QLineEdit* m_standbyFolderEdit;
+    QToolButton* m_chooseStandbyFolderButton;
+    QPushButton* m_saveEventButton;
+    QPushButton* m_openEventButton;
     QLineEdit* m_backgroundFileEdit;
     QToolButton* m_chooseBackgroundButton;
     RadioGroup* m_backgroundGroup;

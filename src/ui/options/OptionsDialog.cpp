@@ -1,14 +1,25 @@
 #include "ui/options/OptionsDialog.h"
 
+#include "core/data/Database.h"
+#include "core/data/EventFile.h"
+#include "core/draw/DrawSession.h"
+#include "core/settings/ProgramFolder.h"
+#include "formats/Errors.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/ErrorGuard.h"
 #include "ui/common/SkinData.h"
+#include "ui/common/UserPrompts.h"
 #include "ui/options/FontPage.h"
 #include "ui/options/GeneralPage.h"
 #include "ui/options/PhotoPage.h"
 #include "ui/options/PrizeClassPage.h"
 #include "ui/options/WordPage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +75,8 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     connect(m_applyButton, &QPushButton::clicked, this, &OptionsDialog::applyOptions);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &OptionsDialog::tabChanged);
+    connect(m_generalPage, &GeneralPage::saveEventRequested, this, &OptionsDialog::saveEvent);
+    connect(m_generalPage, &GeneralPage::openEventRequested, this, &OptionsDialog::openEvent);
 
     // A value that is not a number stops the rest of the creation: the error
     // is reported and the dialog still opens.
@@ -95,11 +108,113 @@ void OptionsDialog::applyOptions() {
         m_photoPage->store(m_settings);
         m_fontPage->store(m_settings);
         m_settings.write();
+        // Every open window speaks the new language at once.
+        AppLanguage::apply(m_settings.language());
         emit settingsApplied();
         m_prizeClassPage->postEdits();
         m_wordPage->postEdits();
         m_skinData->loadFromFile(ProgramSettings::skinFile(m_settings.skin()));
         accept();
+    });
+}
+
+namespace {
+QString EventFilter() {
+    return OptionsDialog::tr("Kalvoro events (*.%1);;All files (*)")
+        .arg(QLatin1String(EventFile::Suffix));
+}
+
+// The busy cursor for a long save or open, back on every way out.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+} // namespace
+
+void OptionsDialog::saveEvent() {
+    guarded(this, [&] {
+        Database* db = Database::instance();
+        if (!db || !db->isUsable())
+            throw KalvoroError(tr("The database is not open."));
+        // Rows being edited belong in the file.
+        m_prizeClassPage->postEdits();
+        m_wordPage->postEdits();
+        UserPrompts& prompts = UserPrompts::instance();
+        const QString proposed =
+            tr("event %1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))) +
+            QLatin1Char('.') + QLatin1String(EventFile::Suffix);
+        QString file = prompts.saveFile(this, tr("Save event as"), ProgramFolder::desktop(),
+                                        proposed, EventFilter());
+        if (file.isEmpty())
+            return;
+        if (QFileInfo(file).suffix().isEmpty())
+            file += QLatin1Char('.') + QLatin1String(EventFile::Suffix);
+        if (QFileInfo::exists(file) &&
+            !prompts.askYesNo(
+                this, tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(file)),
+                tr("Save event as")))
+            return;
+        const QString photoFolder = ProgramSettings::read().photoFolder();
+        const qsizetype photos = DrawSession::listPhotoFiles(photoFolder).size();
+        const bool withPhotos =
+            photos > 0 && prompts.askYesNo(this,
+                                           tr("Put the %n photo(s) of %1 into the event file too?",
+                                              "", int(photos))
+                                               .arg(QDir::toNativeSeparators(photoFolder)),
+                                           tr("Save event as"));
+        {
+            BusyCursor busy;
+            EventFile::Save(file, db->filePath(), ProgramSettings::defaultPath(), withPhotos);
+        }
+        prompts.message(this, tr("The event was saved as %1.\nSettings not applied yet are not "
+                                 "in it.")
+                                  .arg(QDir::toNativeSeparators(file)));
+    });
+}
+
+void OptionsDialog::openEvent() {
+    guarded(this, [&] {
+        Database* db = Database::instance();
+        if (!db || !db->isUsable())
+            throw KalvoroError(tr("The database is not open."));
+        UserPrompts& prompts = UserPrompts::instance();
+        const QString file =
+            prompts.openFile(this, tr("Open event"), ProgramFolder::desktop(), EventFilter());
+        if (file.isEmpty())
+            return;
+        if (!prompts.askYesNo(
+                this,
+                tr("Replace the event here (classes, candidates, winners, presets and settings) "
+                   "with the one in %1?\n\nThe event here is kept first as a backup file beside "
+                   "the database.")
+                    .arg(QDir::toNativeSeparators(file)),
+                tr("Open event")))
+            return;
+        // The tables shown here read the event being replaced.
+        m_wordPage->pageLeft();
+        m_prizeClassPage->closeTable();
+        emit eventReplacing();
+        EventFile::Opened opened;
+        try {
+            BusyCursor busy;
+            opened = EventFile::Open(file, db->connection(), ProgramSettings::defaultPath());
+        } catch (...) {
+            guarded(this, [&] { m_prizeClassPage->openTable(); });
+            throw;
+        }
+        emit eventOpened();
+        QString report =
+            tr("The event was opened: %n winner(s) on record.", "", int(opened.winners));
+        if (opened.photos > 0)
+            report += QLatin1Char('\n') + tr("%n photo(s) are in %1.", "", opened.photos)
+                                              .arg(QDir::toNativeSeparators(opened.photoFolder));
+        report += QLatin1Char('\n') + tr("The event before it is kept as %1.")
+                                          .arg(QDir::toNativeSeparators(opened.backupFile));
+        prompts.message(this, report);
+        // The pages show the settings of the event replaced: Apply would undo the open.
+        reject();
     });
 }
 

@@ -25,6 +25,10 @@ public:
 signals:
     // prize.ini has been written: whoever shows the settings reads them again.
     void settingsApplied();
+    // An event file is about to replace the event, and has replaced it: whoever
+    // holds statements or shows data of the old one lets go and reads again.
+    void eventReplacing();
+    void eventOpened();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,6 +39,8 @@ private:
     void loadSettings();
     void applyOptions();
     void tabChanged(int index);
+    void saveEvent();
+    void openEvent();
 
     ProgramSettings m_settings;
     SkinData* m_skinData;

@@ -25,6 +25,10 @@ bool PrizeClassPage::tableOpen() const {
     return m_classEditor->isOpen();
 }
 
+void PrizeClassPage::closeTable() {
+    m_classEditor->close();
+}
+
 void PrizeClassPage::postEdits() {
     m_classEditor->post();
 }

@@ -13,6 +13,8 @@ public:
     // Lists the classes; throws DatabaseError.
     void openTable();
     bool tableOpen() const;
+    // Lets go of the table, dropping edits not posted.
+    void closeTable();
     // Writes a row being edited or inserted, when the table is listed; throws DatabaseError.
     void postEdits();
 

@@ -123,6 +123,7 @@ void WordPage::pageShown() {
         m_candidateEditor->setColumnTitle(CandidateStore::PrizeColumn, tr("PRIZE"));
         m_candidateEditor->hideColumn(CandidateStore::IdColumn);
         m_candidateEditor->hideColumn(CandidateStore::PrizeColumn);
+        m_candidateEditor->hideColumn(CandidateStore::FromPresetColumn);
     });
 }
 

@@ -6,10 +6,12 @@
 #include "core/data/WinnersListModel.h"
 #include "core/settings/ProgramFolder.h"
 #include "formats/Errors.h"
+#include "ui/common/AppLanguage.h"
 #include "ui/common/ErrorGuard.h"
 #include "ui/common/SkinData.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/common/UserPrompts.h"
+#include "ui/winners/AbsentRows.h"
 #include "ui/winners/PhotoView.h"
 #include "ui/winners/ReportLibrary.h"
 #include "ui/winners/WinnersGrid.h"
@@ -61,8 +63,13 @@ PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
     exportButton->setObjectName(QStringLiteral("exportButton"));
     printButton = new QPushButton(buttonBar);
     printButton->setObjectName(QStringLiteral("printButton"));
+    absentButton = new QPushButton(tr("&Absent"), buttonBar);
+    absentButton->setObjectName(QStringLiteral("absentButton"));
+    absentButton->setToolTip(tr("The winner is not in the hall: keep the record, and draw the "
+                                "seat again"));
     bar->addWidget(exportButton);
     bar->addWidget(printButton);
+    bar->addWidget(absentButton);
     bar->addStretch();
     left->addWidget(buttonBar);
 
@@ -107,6 +114,9 @@ void PhotoWinnersDialog::openList() {
     winnersModel->setObjectName(QStringLiteral("winnersModel"));
     m_filenameColumn = winnersModel->fieldIndex(QStringLiteral("filename"));
     m_classColumn = winnersModel->fieldIndex(QStringLiteral("class"));
+    m_absentColumn = winnersModel->fieldIndex(QStringLiteral("absent"));
+    if (m_absentColumn >= 0)
+        winnersModel->setHeaderData(m_absentColumn, Qt::Horizontal, tr("Absent"));
     const int nameColumn = winnersModel->fieldIndex(QStringLiteral("name"));
     const int dateColumn = winnersModel->fieldIndex(QStringLiteral("rq"));
     winnersModel->setHeaderData(m_filenameColumn, Qt::Horizontal, tr("FileName"));
@@ -121,6 +131,7 @@ void PhotoWinnersDialog::openList() {
 
     SetUpWinnersGrid(winnersTable, 17);
     winnersTable->setModel(winnersModel);
+    winnersTable->setItemDelegate(new AbsentRowDelegate(m_absentColumn, winnersTable));
     winnersTable->setItemDelegateForColumn(dateColumn, new DateTimeDelegate(winnersTable));
     winnersTable->setColumnHidden(m_filenameColumn, true);
     // Shown as Class, Name, Date.
@@ -132,6 +143,11 @@ void PhotoWinnersDialog::openList() {
     WidenColumnFor(winnersTable, m_classColumn, m_classes);
     SetColumnWidthInChars(winnersTable, nameColumn, 39);
     SetColumnWidthInChars(winnersTable, dateColumn, 22);
+    if (m_absentColumn >= 0) {
+        SetColumnWidthInChars(winnersTable, m_absentColumn, 20);
+        winnersTable->setColumnHidden(m_absentColumn, !PhotoWinnerStore(Db()).anyAbsent());
+    }
+    connect(absentButton, &QPushButton::clicked, this, &PhotoWinnersDialog::markAbsent);
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
     scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -163,11 +179,38 @@ bool PhotoWinnersDialog::removeWinner(int row) {
     return true;
 }
 
-int PhotoWinnersDialog::showModal(QWidget* parent) {
+int PhotoWinnersDialog::showModal(QWidget* parent, QString* redrawClass) {
     std::unique_ptr<PhotoWinnersDialog> window;
     if (!guarded(parent, [&] { window = std::make_unique<PhotoWinnersDialog>(parent); }))
         return QDialog::Rejected;
-    return window->exec();
+    const int result = window->exec();
+    if (redrawClass)
+        *redrawClass = window->redrawClass();
+    return result;
+}
+
+void PhotoWinnersDialog::markAbsent() {
+    guarded(this, [&] {
+        const QModelIndex current = winnersTable->currentIndex();
+        if (winnersModel->rowCount() == 0 || !current.isValid())
+            return;
+        const int row = current.row();
+        const QString name = winnersModel->value(row, QStringLiteral("name")).toString();
+        const QString prizeClass = winnersModel->value(row, QStringLiteral("class")).toString();
+        if (IsAbsentRow(current, m_absentColumn)) {
+            UserPrompts::instance().message(this, tr("%1 is marked absent already.").arg(name));
+            return;
+        }
+        if (!UserPrompts::instance().confirm(
+                this, tr("Mark %1 absent? The record stays, the photo never rolls again, and "
+                         "the main window arms a draw of one more \"%2\".")
+                          .arg(name, prizeClass)))
+            return;
+        PhotoWinnerStore(Db()).markAbsent(
+            winnersModel->value(row, QStringLiteral("filename")).toString(), prizeClass);
+        m_redrawClass = prizeClass;
+        accept();
+    });
 }
 
 QString PhotoWinnersDialog::currentFileName() const {
@@ -216,7 +259,9 @@ bool PhotoWinnersDialog::eventFilter(QObject* watched, QEvent* event) {
 void PhotoWinnersDialog::exportWinners() {
     guarded(this, [&] {
         UserPrompts& prompts = UserPrompts::instance();
-        const QString templateFile = ProgramFolder::path() + QStringLiteral("md.xls");
+        // The template of the language in force: its headings are in that language.
+        const QString templateFile =
+            AppLanguage::localizedFile(ProgramFolder::path(), QStringLiteral("md.xls"));
         if (!QFileInfo(templateFile).isFile()) {
             prompts.message(this, tr("failure!"));
             return;

@@ -23,7 +23,11 @@ public:
 
     // Creates the window and shows it modally; a failure to create it goes to
     // the default error report. What the main window's winners command calls.
-    static int showModal(QWidget* parent);
+    // A winner marked absent there names the class whose seat is to be drawn
+    // again in `redrawClass`.
+    static int showModal(QWidget* parent, QString* redrawClass = nullptr);
+    // The class of the winner marked absent; empty when none was.
+    QString redrawClass() const { return m_redrawClass; }
 
     // The `filename` of the current row; empty when there are no rows.
     QString currentFileName() const;
@@ -37,6 +41,9 @@ private:
     void reloadList();
     // Removes the winner of a row from the table, so the photo may win again.
     bool removeWinner(int row);
+    // Marks the current row's winner absent, after a confirmation, and closes
+    // so that the main window arms a draw of that seat.
+    void markAbsent();
     // Loads the photo of the current row into the preview; a missing file
     // leaves the preview as it is, an unreadable one raises KalvoroError.
     void showSelectedPhoto();
@@ -54,6 +61,7 @@ private:
     QFrame* buttonBar = nullptr;
     QPushButton* exportButton = nullptr;
     QPushButton* printButton = nullptr;
+    QPushButton* absentButton = nullptr;
     QFrame* tablePanel = nullptr;
     TableNavigator* winnersNavigator = nullptr;
     QTableView* winnersTable = nullptr;
@@ -68,6 +76,8 @@ private:
     QStringList m_classes;
     int m_filenameColumn = -1;
     int m_classColumn = -1;
+    int m_absentColumn = -1;
+    QString m_redrawClass;
     // The last photo that could not be read, so that one bad file is reported
     // once rather than at every key press on its row.
     QString m_failedPhoto;

@@ -10,6 +10,7 @@
 #include "ui/common/SkinData.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/common/UserPrompts.h"
+#include "ui/winners/AbsentRows.h"
 #include "ui/winners/GridExport.h"
 #include "ui/winners/WinnersGrid.h"
 
@@ -46,8 +47,17 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
     exportButton = new QPushButton(buttonBar);
     exportButton->setObjectName(QStringLiteral("exportButton"));
     exportButton->setFixedWidth(124);
+    absentButton = new QPushButton(tr("&Absent"), buttonBar);
+    absentButton->setObjectName(QStringLiteral("absentButton"));
+    absentButton->setToolTip(tr("The winner is not in the hall: keep the record, and draw the "
+                                "seat again"));
+    deleteButton = new QPushButton(tr("&Delete"), buttonBar);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    deleteButton->setToolTip(tr("Take the winner off the record: a candidate again"));
     bar->addWidget(printButton);
     bar->addWidget(exportButton);
+    bar->addWidget(absentButton);
+    bar->addWidget(deleteButton);
     bar->addStretch();
     outer->addWidget(buttonBar);
 
@@ -76,6 +86,8 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
         AddButtonAction(this, exportButton, QStringLiteral("exportAction"), tr("&Export"));
     connect(printAction, &QAction::triggered, this, &WordWinnersDialog::printWinners);
     connect(exportAction, &QAction::triggered, this, &WordWinnersDialog::exportWinners);
+    connect(absentButton, &QPushButton::clicked, this, &WordWinnersDialog::markAbsent);
+    connect(deleteButton, &QPushButton::clicked, this, &WordWinnersDialog::deleteWinner);
 
     skin = new SkinData(this);
     winnersModel = new WinnersListModel(Db(), CandidateStore::WinnersList, this);
@@ -96,6 +108,16 @@ void WordWinnersDialog::openList() {
     const int idColumn = winnersModel->fieldIndex(QStringLiteral("id"));
     const int wordColumn = winnersModel->fieldIndex(QStringLiteral("wz"));
     const int classColumn = winnersModel->fieldIndex(QStringLiteral("prize"));
+    const int absentColumn = winnersModel->fieldIndex(CandidateStore::AbsentColumn);
+    if (absentColumn >= 0)
+        winnersModel->setHeaderData(absentColumn, Qt::Horizontal, tr("Absent"));
+    // The column only shows once someone is absent; a list that cannot be read
+    // has been reported already.
+    bool anyAbsent = false;
+    try {
+        anyAbsent = CandidateStore(Db()).anyAbsent();
+    } catch (const DatabaseError&) {
+    }
     if (wordColumn >= 0) {
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, tr("Name"));
         winnersModel->setHeaderData(wordColumn, Qt::Horizontal, 77, DisplayWidthRole);
@@ -120,7 +142,12 @@ void WordWinnersDialog::openList() {
             SetColumnWidthInChars(grid, classColumn, 15);
         if (classColumn >= 0)
             WidenColumnFor(grid, classColumn, classes);
+        if (absentColumn >= 0) {
+            SetColumnWidthInChars(grid, absentColumn, 20);
+            grid->setColumnHidden(absentColumn, !anyAbsent);
+        }
     }
+    winnersTable->setItemDelegate(new AbsentRowDelegate(absentColumn, winnersTable));
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
     scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -129,9 +156,61 @@ void WordWinnersDialog::openList() {
     winnersNavigator->setView(winnersTable);
 }
 
-int WordWinnersDialog::showModal(QWidget* parent) {
+int WordWinnersDialog::showModal(QWidget* parent, QString* redrawClass) {
     WordWinnersDialog window(parent);
-    return window.exec();
+    const int result = window.exec();
+    if (redrawClass)
+        *redrawClass = window.redrawClass();
+    return result;
+}
+
+bool WordWinnersDialog::currentWinner(qint64& id, QString& name, QString& prizeClass,
+                                      bool& absent) const {
+    const QModelIndex current = winnersTable->currentIndex();
+    if (winnersModel->rowCount() == 0 || !current.isValid())
+        return false;
+    const int row = current.row();
+    id = winnersModel->value(row, CandidateStore::IdColumn).toLongLong();
+    name = winnersModel->value(row, CandidateStore::WordColumn).toString();
+    prizeClass = winnersModel->value(row, CandidateStore::PrizeColumn).toString();
+    absent = IsAbsentRow(current, winnersModel->fieldIndex(CandidateStore::AbsentColumn));
+    return id > 0;
+}
+
+void WordWinnersDialog::markAbsent() {
+    guarded(this, [&] {
+        qint64 id = 0;
+        QString name, prizeClass;
+        bool absent = false;
+        if (!currentWinner(id, name, prizeClass, absent))
+            return;
+        if (absent) {
+            UserPrompts::instance().message(this, tr("%1 is marked absent already.").arg(name));
+            return;
+        }
+        if (!UserPrompts::instance().confirm(
+                this, tr("Mark %1 absent? The record stays, %1 never rolls again, and the main "
+                         "window arms a draw of one more \"%2\".")
+                          .arg(name, prizeClass)))
+            return;
+        CandidateStore(Db()).markAbsent(id);
+        m_redrawClass = prizeClass;
+        accept();
+    });
+}
+
+void WordWinnersDialog::deleteWinner() {
+    guarded(this, [&] {
+        qint64 id = 0;
+        QString name, prizeClass;
+        bool absent = false;
+        if (!currentWinner(id, name, prizeClass, absent))
+            return;
+        if (!UserPrompts::instance().confirm(this, tr("Delete record?")))
+            return;
+        CandidateStore(Db()).removeWinner(id);
+        winnersModel->reload();
+    });
 }
 
 void WordWinnersDialog::printWinners() {

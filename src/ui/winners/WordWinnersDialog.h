@@ -20,16 +20,28 @@ public:
     explicit WordWinnersDialog(QWidget* parent = nullptr);
 
     // Creates the window and shows it modally.
-    static int showModal(QWidget* parent);
+    // A winner marked absent there names the class whose seat is to be drawn
+    // again in `redrawClass`.
+    static int showModal(QWidget* parent, QString* redrawClass = nullptr);
+    QString redrawClass() const { return m_redrawClass; }
 
 private:
     void openList();
     void printWinners();
     void exportWinners();
+    // Marks the current row's winner absent, after a confirmation, and closes
+    // so that the main window arms a draw of that seat.
+    void markAbsent();
+    // Takes the current row's winner off the record, after a confirmation.
+    void deleteWinner();
+    // The current row's record; false when there is none.
+    bool currentWinner(qint64& id, QString& name, QString& prizeClass, bool& absent) const;
 
     QFrame* buttonBar = nullptr;
     QPushButton* printButton = nullptr;
     QPushButton* exportButton = nullptr;
+    QPushButton* absentButton = nullptr;
+    QPushButton* deleteButton = nullptr;
     QFrame* listPanel = nullptr;
     TableNavigator* winnersNavigator = nullptr;
     QTableView* winnersTable = nullptr;
@@ -41,4 +53,5 @@ private:
     QAction* printAction = nullptr;
     QAction* exportAction = nullptr;
     SkinData* skin = nullptr;
+    QString m_redrawClass;
 };

@@ -1,0 +1,267 @@
+// Keeping the results safe, through the real windows: the standby copy's warning
+// on the control strip, the event saved and opened again from the options
+// dialog, and the draw going on after it without a repeated winner.
+#include "core/data/Database.h"
+#include "core/data/StandbyCopy.h"
+#include "core/draw/DrawSession.h"
+#include "support/MainWindowHarness.h"
+#include "support/TestSql.h"
+#include "ui/main/ControlStrip.h"
+#include "ui/main/DisplayWidgets.h"
+#include "ui/options/OptionsDialog.h"
+#include "ui/winners/PhotoWinnersDialog.h"
+#include "ui/winners/WordWinnersDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+
+class TestEventSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void standbyWarningComesAndGoes();
+    void standbyFolderIsChosenInTheOptions();
+    void eventSavedAndOpenedThroughTheOptions();
+    void absentWinnerIsDrawnAgain_data();
+    void absentWinnerIsDrawnAgain();
+    void wordWinnerDeletedAfterAConfirmation();
+};
+
+namespace {
+template <class T> T* child(QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no %s in %s", name, window->metaObject()->className());
+    return found;
+}
+
+void draw(MainWindowHarness& h, int classIndex, int words) {
+    h.classBox()->setCurrentIndex(classIndex);
+    h.enter();
+    h.wordCount()->setValue(words);
+    if (!h.rollTimer()->isActive())
+        h.space();
+    h.ticks(2);
+    h.space();
+    h.ticks(1);
+}
+
+qlonglong WinnersIn(const QString& file) {
+    const QString name = QUuid::createUuid().toString();
+    qlonglong n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("select count(*) from wz where prize is not null")) &&
+                q.next())
+                n = q.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
+}
+
+QLabel* warning(MainWindowHarness& h) {
+    return child<QLabel>(h.form.get(), "standbyWarningLabel");
+}
+} // namespace
+
+void TestEventSafety::standbyWarningComesAndGoes() {
+    QTemporaryDir base;
+    const QString stick = base.filePath(QStringLiteral("stick"));
+    QStringList ini = WordIni();
+    ini << QStringLiteral("StandbyFolder=") + stick;
+    MainWindowHarness h(ini);
+    h.form->standbyCopy()->setDelay(0);
+    // The stick is not in: the first copy fails, and the strip says so.
+    QTRY_VERIFY_WITH_TIMEOUT(warning(h)->isVisible(), 5000);
+    QVERIFY(warning(h)->toolTip().contains(QDir::toNativeSeparators(stick)));
+    // The draw goes on, recorded as ever.
+    draw(h, 0, 3);
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize is not null")), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.form->standbyCopy()->isBusy(), 5000);
+    QVERIFY(warning(h)->isVisible());
+    // Plugged in: the next draw brings the copy up to date and the warning goes.
+    QVERIFY(QDir().mkpath(stick));
+    draw(h, 1, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!warning(h)->isVisible(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(WinnersIn(stick + QStringLiteral("/db.sqlite")), 5, 5000);
+}
+
+void TestEventSafety::standbyFolderIsChosenInTheOptions() {
+    QTemporaryDir stick;
+    MainWindowHarness h(WordIni());
+    h.form->standbyCopy()->setDelay(0);
+    h.prompts.folderAnswers.enqueue(stick.path());
+    WithModal<OptionsDialog>([&] { h.form->showOptions(); },
+                             [&](OptionsDialog* d) {
+                                 child<QToolButton>(d, "chooseStandbyFolderButton")->click();
+                                 QCOMPARE(child<QLineEdit>(d, "standbyFolderEdit")->text(),
+                                          QDir::toNativeSeparators(stick.path()));
+                                 child<QPushButton>(d, "applyButton")->click();
+                             });
+    QCOMPARE(h.form->standbyCopy()->targetFolder(), QDir::toNativeSeparators(stick.path()));
+    // A folder newly chosen gets the event at once, before any draw.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(stick.filePath(QStringLiteral("db.sqlite"))), 5000);
+    QCOMPARE(WinnersIn(stick.filePath(QStringLiteral("db.sqlite"))), 0);
+}
+
+void TestEventSafety::eventSavedAndOpenedThroughTheOptions() {
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("gala.kalvoro"));
+    MainWindowHarness h(WordIni());
+    draw(h, 0, 3);
+    const QStringList first = h.lines();
+    QCOMPARE(first.size(), 3);
+
+    h.prompts.fileAnswers.enqueue(file);
+    WithModal<OptionsDialog>(
+        [&] { h.form->showOptions(); },
+        [&](OptionsDialog* d) { child<QPushButton>(d, "saveEventButton")->click(); });
+    QVERIFY(QFileInfo(file).isFile());
+    QVERIFY2(h.prompts.messages.last().contains(QDir::toNativeSeparators(file)),
+             qPrintable(h.prompts.messages.last()));
+
+    // More draws after the save; then the saved event is opened again.
+    draw(h, 1, 4);
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize is not null")), 7);
+    h.prompts.fileAnswers.enqueue(file);
+    h.prompts.yesNoAnswers.enqueue(true);
+    bool closedByOpen = false;
+    WithModal<OptionsDialog>([&] { h.form->showOptions(); },
+                             [&](OptionsDialog* d) {
+                                 child<QPushButton>(d, "openEventButton")->click();
+                                 closedByOpen = !d->isVisible();
+                             });
+    QVERIFY(closedByOpen);
+    QVERIFY2(h.prompts.messages.last().contains(QStringLiteral("3 winner(s) on record")),
+             qPrintable(h.prompts.messages.last()));
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize is not null")), 3);
+    const QStringList backups =
+        QDir(h.program.currentDir()).entryList({QStringLiteral("event backup *.kalvoro")});
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(h.classBox()->count(), 3);
+
+    // The draw goes on from there: the three of the event never again, nobody twice.
+    QSet<QString> drawn(first.begin(), first.end());
+    for (int i = 0; i < 3; ++i) {
+        draw(h, 2, 5);
+        for (const QString& name : h.lines()) {
+            QVERIFY2(!drawn.contains(name), qPrintable(name));
+            drawn.insert(name);
+        }
+    }
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize is not null")),
+             18);
+}
+
+void TestEventSafety::absentWinnerIsDrawnAgain_data() {
+    QTest::addColumn<bool>("photoMode");
+    QTest::newRow("photo winners window") << true;
+    QTest::newRow("word winners window") << false;
+}
+
+void TestEventSafety::absentWinnerIsDrawnAgain() {
+    QFETCH(bool, photoMode);
+    TempProgram files;
+    files.makePhotos(QStringLiteral("staff"), PersonPhotoNames(4));
+    MainWindowHarness h(photoMode ? PhotoIni(files.path(QStringLiteral("staff"))) : WordIni());
+    const QString table = photoMode ? QStringLiteral("prize") : QStringLiteral("wz");
+    const QString countPresent =
+        photoMode ? QStringLiteral("select count(*) from prize where absent is null")
+                  : QStringLiteral("select count(*) from wz where prize is not null and absent "
+                                   "is null");
+    draw(h, 1, photoMode ? 1 : 2);
+    QCOMPARE(h.program.count(countPresent), photoMode ? 1 : 2);
+
+    // The first row's winner is not in the hall.
+    h.prompts.confirmAnswers.enqueue(true);
+    auto markFirstAbsent = [](QDialog* w) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        child<QPushButton>(w, "absentButton")->click();
+    };
+    if (photoMode)
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, markFirstAbsent);
+    else
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, markFirstAbsent);
+    QVERIFY2(h.prompts.questions.last().contains(QStringLiteral("absent")),
+             qPrintable(h.prompts.questions.last()));
+    const qlonglong absent = h.program.count(
+        QStringLiteral("select count(*) from %1 where absent is not null").arg(table));
+    QCOMPARE(absent, 1);
+    QCOMPARE(h.program.count(countPresent), photoMode ? 0 : 1);
+    // The main window has armed one seat of that class.
+    QCOMPARE(h.session()->state(), DrawSession::State::Armed);
+    QCOMPARE(h.classBox()->currentIndex(), 1);
+    QCOMPARE(h.wordCount()->value(), 1);
+    h.space();
+    h.ticks(2);
+    h.space();
+    QCOMPARE(h.program.count(countPresent), photoMode ? 1 : 2);
+    QCOMPARE(h.program.count(
+                 QStringLiteral("select count(*) from %1 where absent is not null").arg(table)),
+             1);
+    // The absent one is still on the list, with the time of the mark.
+    auto showsTheMark = [](QDialog* w, int rows) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        QCOMPARE(grid->model()->rowCount(), rows);
+        int marks = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() != QStringLiteral("Absent"))
+                continue;
+            QVERIFY(!grid->isColumnHidden(c));
+            for (int r = 0; r < rows; ++r)
+                marks += grid->model()->index(r, c).data().toString().isEmpty() ? 0 : 1;
+        }
+        QCOMPARE(marks, 1);
+    };
+    if (photoMode)
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); },
+                                      [&](QDialog* w) { showsTheMark(w, 2); });
+    else
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); },
+                                     [&](QDialog* w) { showsTheMark(w, 3); });
+}
+
+void TestEventSafety::wordWinnerDeletedAfterAConfirmation() {
+    MainWindowHarness h(WordIni());
+    draw(h, 0, 2);
+    const QString countWon = QStringLiteral("select count(*) from wz where prize is not null");
+    QCOMPARE(h.program.count(countWon), 2);
+    const qlonglong rows = h.program.count(QStringLiteral("select count(*) from wz"));
+    auto deleteFirst = [&](WordWinnersDialog* w) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        child<QPushButton>(w, "deleteButton")->click();
+    };
+    // Cancel keeps the record.
+    WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, deleteFirst);
+    QCOMPARE(h.prompts.questions.last(), QStringLiteral("Delete record?"));
+    QCOMPARE(h.program.count(countWon), 2);
+    h.prompts.confirmAnswers.enqueue(true);
+    WithModal<WordWinnersDialog>(
+        [&] { h.form->showWinners(); },
+        [&](WordWinnersDialog* w) {
+            deleteFirst(w);
+            QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 1);
+        });
+    // A candidate again, not gone.
+    QCOMPARE(h.program.count(countWon), 1);
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz")), rows);
+}
+
+QTEST_MAIN(TestEventSafety)
+#include "tst_event_safety.moc"
