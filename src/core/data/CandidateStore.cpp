@@ -377,6 +377,12 @@ ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& p
     QHash<QString, qsizetype> listedDuplicates;
     constexpr qsizetype DuplicatesListed = 20;
     ImportCounts counts;
+    // Said at once, before a row goes in: a Cancel pressed while a long file is
+    // still being read (a workbook's shared strings come first) leaves nothing.
+    if (progress && !progress(feed.done(), feed.total())) {
+        transaction.rollback();
+        return {0, 0, 0, {}, false, true};
+    }
     QStringList batch;
     for (;;) {
         const bool more = feed.next(batch, ReportEveryMs);
