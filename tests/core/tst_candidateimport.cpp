@@ -156,7 +156,8 @@ private slots:
             });
         QVERIFY(counts.cancelled);
         QCOMPARE(counts.added, 0);
-        QVERIFY2(doneAtCancel < totalAtCancel,
+        // Stopped before the end; the total is 0 while the reader has not sized the file yet.
+        QVERIFY2(doneAtCancel < totalAtCancel || (whileReading && totalAtCancel == 0),
                  qPrintable(u("%1 of %2").arg(doneAtCancel).arg(totalAtCancel)));
         if (whileReading)
             QCOMPARE(insertedAtCancel, 0);
