@@ -4,13 +4,13 @@
 set -euo pipefail
 what=${1:-build}
 
-build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-  libgl-dev libsndfile1-dev libsdl2-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsqlite3-dev
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+  libpq-dev libgl-dev libsndfile1-dev libsdl2-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsqlite3-dev
   fonts-dejavu-core fonts-noto-cjk fonts-wqy-microhei qt6-l10n-tools qt6-translations-l10n)
 # clang and its runtimes (libFuzzer, sanitizers) build the fuzzers of scripts/fuzz.sh.
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev poppler-utils sqlite3 xvfb
   xdotool imagemagick x11-utils clang-format desktop-file-utils
-  clang libclang-rt-14-dev ccache)
+  clang libclang-rt-14-dev ccache postgresql)
 if [ "$what" = test ] && [ "${KALVORO_NO_OFFICE:-0}" != 1 ]; then
     test_pkgs+=(libreoffice-calc-nogui)
 fi

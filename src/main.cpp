@@ -24,7 +24,14 @@ int main(int argc, char* argv[]) {
     AppLanguage::apply(language);
 
     MainWindow form;
-    Database database;
+    // db.sqlite here, or the shared database that prize.ini names.
+    QString location;
+    try {
+        location = ProgramSettings::read().database();
+    } catch (const std::exception&) {
+    }
+    Database database(nullptr,
+                      location.trimmed().isEmpty() ? QStringLiteral("db.sqlite") : location);
     if (!database.isUsable())
         UserPrompts::instance().message(nullptr, database.openFailureText());
     else

@@ -1,5 +1,7 @@
 #include "ReportData.h"
 
+#include "core/data/DatabaseLocation.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +42,8 @@ bool RunStatement(const QString& connection, const QString& sql, Table& table, Q
         error = QCoreApplication::translate("KalvoroReport", "No database was named.");
         return false;
     }
-    if (!QFileInfo(path).isFile()) {
+    const bool server = DatabaseLocation::isServerText(path);
+    if (!server && !QFileInfo(path).isFile()) {
         error = QCoreApplication::translate("KalvoroReport", "The database %1 does not exist.")
                     .arg(QDir::toNativeSeparators(path));
         return false;
@@ -49,12 +52,13 @@ bool RunStatement(const QString& connection, const QString& sql, Table& table, Q
     const QString name = QStringLiteral("kalvoro_report_%1").arg(counter.fetchAndAddRelaxed(1));
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        const DatabaseLocation location = DatabaseLocation::fromText(path);
         // Reading only: a report can never change the winners, and the program
         // may be writing at the same moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
+        QSqlDatabase db = location.addConnection(name, 5000, true, true);
+        if (!location.problem().isEmpty()) {
+            error = location.problem();
+        } else if (!db.open()) {
             error =
                 QCoreApplication::translate("KalvoroReport", "The database %1 cannot be opened: %2")
                     .arg(QDir::toNativeSeparators(path), db.lastError().text());

@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/settings/ProgramFolder.h"
+#include "core/settings/ProgramSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,8 +62,16 @@ void TempProgram::writeIni(const QStringList& lines) const {
 }
 
 Database* TempProgram::openDatabase() {
-    if (!m_db)
-        m_db = std::make_unique<Database>();
+    if (!m_db) {
+        // Where prize.ini says, as the program does: db.sqlite, or a shared server.
+        QString location;
+        try {
+            location = ProgramSettings::read().database().trimmed();
+        } catch (const std::exception&) {
+        }
+        m_db = std::make_unique<Database>(nullptr, location.isEmpty() ? QStringLiteral("db.sqlite")
+                                                                      : location);
+    }
     return m_db.get();
 }
 

@@ -24,7 +24,8 @@ const WinnersListing CandidateStore::WinnersList{
     QStringLiteral("wz"),
     {QStringLiteral("id"), QStringLiteral("wz"), QStringLiteral("prize"), QStringLiteral("absent")},
     QStringLiteral("prize"),
-    false};
+    false,
+    QStringLiteral("id")};
 const QString CandidateStore::PrintStatement = QStringLiteral(
     "select wz as name,prize as class from wz where prize is not null order by prize");
 
@@ -45,6 +46,19 @@ qint64 CandidateStore::freeRowOf(const QString& word, const QList<qint64>& taken
 
 void CandidateStore::recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass) {
     inTransaction([&] { markWinners(winners, prizeClass); });
+}
+
+bool CandidateStore::claim(const WordCandidate& winner, const QString& prizeClass) {
+    if (winner.id <= 0) {
+        markWinners({winner}, prizeClass);
+        return true;
+    }
+    // Conditional: of two stations that stop on the same person at once, one
+    // changes the row and the other sees no row changed.
+    const QSqlQuery query =
+        run(QStringLiteral("update wz set prize=? where id=? and prize is null"),
+            {prizeClass, winner.id});
+    return query.numRowsAffected() == 1;
 }
 
 void CandidateStore::markWinners(const QList<WordCandidate>& winners, const QString& prizeClass) {
@@ -76,10 +90,10 @@ qlonglong CandidateStore::countWinnersInClass(const QString& prizeClass) const {
 }
 
 void CandidateStore::markAbsent(qint64 id) {
-    const QSqlQuery q =
-        run(QStringLiteral("update wz set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
-                           "where id=? and prize is not null and absent is null"),
-            {id});
+    const QSqlQuery q = run(QStringLiteral("update wz set absent=%1 "
+                                           "where id=? and prize is not null and absent is null")
+                                .arg(NowExpression(m_db)),
+                            {id});
     if (q.numRowsAffected() != 1)
         throw DatabaseError(
             QCoreApplication::translate("Store", "This winner is no longer on record as there."));
@@ -168,7 +182,9 @@ class ImportTransaction {
 public:
     ImportTransaction(QSqlDatabase db, CandidateFeed& feed) : m_db(std::move(db)), m_feed(feed) {
         QSqlQuery begin(m_db);
-        if (!begin.exec(QStringLiteral("begin immediate")))
+        // A server's rows are locked one by one as they change; SQLite's whole file up front.
+        if (!begin.exec(IsServer(m_db) ? QStringLiteral("begin")
+                                       : QStringLiteral("begin immediate")))
             throw DatabaseError(importFailure(begin.lastError()));
     }
     ~ImportTransaction() {
@@ -319,7 +335,9 @@ public:
             if (sqlite3_prepare_v2(m_sqlite, "insert into wz(wz) values(?)", -1, &m_statement,
                                    nullptr) != SQLITE_OK)
                 throw DatabaseError(importFailure(sqliteError()));
-        } else if (!m_query.prepare(QStringLiteral("insert into wz(wz) values(?)"))) {
+        } else if (!m_query.prepare(
+                       IsServer(db) ? QStringLiteral("insert into wz(wz) values(?) returning id")
+                                    : QStringLiteral("insert into wz(wz) values(?)"))) {
             throw DatabaseError(importFailure(m_query.lastError()));
         }
     }
@@ -332,6 +350,12 @@ public:
             m_query.bindValue(0, text);
             if (!m_query.exec())
                 throw DatabaseError(importFailure(m_query.lastError()));
+            // A server has no last insert id of its own: the statement returns it.
+            if (m_query.isSelect()) {
+                const qint64 id = m_query.next() ? m_query.value(0).toLongLong() : 0;
+                m_query.finish();
+                return id;
+            }
             return m_query.lastInsertId().toLongLong();
         }
         // The text outlives the step, so SQLite need not copy it.
@@ -446,5 +470,5 @@ ImportCounts CandidateStore::insert(const QStringList& entries,
 
 bool CandidateStore::anyAbsent() const {
     return count(QStringLiteral("select count(*) from (select 1 from wz where prize is not null "
-                                "and absent is not null limit 1)")) > 0;
+                                "and absent is not null limit 1) as one")) > 0;
 }

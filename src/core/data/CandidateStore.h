@@ -92,6 +92,9 @@ public:
     void recordWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
     // The same inside a transaction the caller holds.
     void markWinners(const QList<WordCandidate>& winners, const QString& prizeClass);
+    // Marks one winner inside a transaction the caller holds; false when the
+    // row has won meanwhile (at another station) or is gone, and nothing changed.
+    bool claim(const WordCandidate& winner, const QString& prizeClass);
     // The winners of the class who are there: an absent winner's seat is drawn again.
     qlonglong countWinnersInClass(const QString& prizeClass) const;
     // Whether any winner is marked absent (the list shows the column only then).

@@ -1,28 +1,45 @@
 #pragma once
-// The one connection to db.sqlite in the current folder, and the schema it
-// creates for a fresh install and migrates by user_version. The stores in this
-// folder run every statement.
+// The one connection to the event's data (db.sqlite in the current folder, or a
+// PostgreSQL database that several stations share), and the schema it creates
+// for a fresh install and migrates by its version (SQLite's user_version, a
+// table kalvoro_schema on a server). The stores in this folder run every statement.
+#include "core/data/DatabaseLocation.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QTimer>
 
 class Database : public QObject {
     Q_OBJECT
 public:
-    // Opens (and for a missing file creates) the database. A file that cannot be
-    // used is reported by name and left untouched.
+    // How this station reaches its data: its own file, or a shared server
+    // (connected, or waiting for it to answer again).
+    enum class Link { Local, Connected, Reconnecting };
+    Q_ENUM(Link)
+
+    // Opens (and for a missing file or an empty server database creates) the
+    // database; `location` is a file or a postgresql:// URL (DatabaseLocation).
+    // A file that cannot be used is reported by name and left untouched.
     explicit Database(QObject* parent = nullptr,
-                      const QString& fileName = QStringLiteral("db.sqlite"));
+                      const QString& location = QStringLiteral("db.sqlite"));
     ~Database() override;
 
     static Database* instance();
 
     // The shared connection every store runs on.
     QSqlDatabase connection() const;
-    // The database's absolute path: what the report library opens the same data by.
+    // The SQLite file's absolute path; empty for a server.
     QString filePath() const { return m_filePath; }
+    // The file path or the server's URL: what a worker thread, another
+    // connection or the report library opens the same data by.
+    QString location() const { return m_location.text(); }
+    bool isServer() const { return m_location.isServer(); }
+    // The file or user@host:port/database, for messages.
+    QString displayName() const { return m_location.displayName(); }
+    Link link() const { return m_link; }
     bool isUsable() const { return m_usable; }
     QString lastOpenError() const { return m_openError; }
     // What the operator is told when the file cannot be used.
@@ -53,6 +70,9 @@ public:
     // Says changed() for a change the commit hook does not see (a backup
     // written into the connection).
     void noteChange();
+    // Looks at the link now rather than at the next tick: a lost server
+    // connection turns to Reconnecting, a server that answers again to Connected.
+    void checkLink();
 
 signals:
     // A change was committed on the connection, whatever wrote it (a draw, a
@@ -60,14 +80,24 @@ signals:
     // commit is on disk, once per turn of the event loop at most.
     void changed();
     void damaged(const QString& findings);
+    void linkChanged(Database::Link link);
 
 private:
     bool createSchema();
     bool migrate(int fromVersion);
     void watchCommits();
     static int commitHook(void* self);
+    QString openServer();
+    bool openServerConnections();
+    void setLink(Link link);
+    void pollDataVersion();
 
     bool m_changePending = false;
+    DatabaseLocation m_location;
+    Link m_link = Link::Local;
+    QTimer m_linkTimer;
+    QFutureWatcher<bool> m_probe;
+    qint64 m_dataVersion = -1;
 
     QString m_filePath;
     QString m_openError;
@@ -75,13 +105,14 @@ private:
     QFutureWatcher<QString> m_quickCheck;
 };
 
-// A connection of its own to the database file for the thread that makes it
-// (a Qt SQL connection belongs to its thread), removed again when it goes. The
-// file must exist: a missing one is an error, not a new empty database.
+// A connection of its own to the database for the thread that makes it (a Qt
+// SQL connection belongs to its thread), removed again when it goes. A file
+// must exist: a missing one is an error, not a new empty database.
 class OwnConnection {
 public:
-    // Statements wait up to busyTimeoutMs for another connection's lock.
-    OwnConnection(const QString& filePath, int busyTimeoutMs, bool readOnly = false);
+    // `location` is a file or a server URL (Database::location()). Statements
+    // wait up to busyTimeoutMs for another connection's lock.
+    OwnConnection(const QString& location, int busyTimeoutMs, bool readOnly = false);
     ~OwnConnection();
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;

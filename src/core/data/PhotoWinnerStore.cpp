@@ -12,7 +12,8 @@ const WinnersListing PhotoWinnerStore::Listing{QStringLiteral("prize"),
                                                 QStringLiteral("class"), QStringLiteral("rq"),
                                                 QStringLiteral("absent")},
                                                QStringLiteral("class"),
-                                               true};
+                                               true,
+                                               QStringLiteral("rowid")};
 const QString PhotoWinnerStore::ExportStatement =
     QStringLiteral("select class,name,rq,filename from prize order by class");
 const QString PhotoWinnerStore::PrintStatement =
@@ -46,7 +47,7 @@ bool PhotoWinnerStore::recordIfFree(const QString& file, const QString& name,
                                     const QString& prizeClass) {
     const QSqlQuery query =
         run(QStringLiteral("insert into prize(filename,name,class) select ?,?,? where not exists"
-                           " (select 1 from prize where filename=?)"),
+                           " (select 1 from prize where filename=?) on conflict do nothing"),
             {file, name, prizeClass, file});
     return query.numRowsAffected() == 1;
 }
@@ -76,11 +77,12 @@ void PhotoWinnerStore::deleteAll() {
 }
 
 void PhotoWinnerStore::markAbsent(const QString& file, const QString& prizeClass) {
-    const QSqlQuery q = run(
-        QStringLiteral("update prize set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
-                       "where rowid=(select rowid from prize where filename=? and class=? and "
-                       "absent is null limit 1)"),
-        {file, prizeClass});
+    const QSqlQuery q =
+        run(QStringLiteral("update prize set absent=%1 "
+                           "where rowid=(select rowid from prize where filename=? and class=? and "
+                           "absent is null limit 1)")
+                .arg(NowExpression(m_db)),
+            {file, prizeClass});
     if (q.numRowsAffected() != 1)
         throw DatabaseError(
             QCoreApplication::translate("Store", "%1 is not a winner of %2 who is there any more.")
@@ -92,6 +94,6 @@ void PhotoWinnerStore::remove(const QString& file, const QString& prizeClass) {
 }
 
 bool PhotoWinnerStore::anyAbsent() const {
-    return count(QStringLiteral(
-               "select count(*) from (select 1 from prize where absent is not null limit 1)")) > 0;
+    return count(QStringLiteral("select count(*) from (select 1 from prize where absent is not "
+                                "null limit 1) as one")) > 0;
 }

@@ -3,9 +3,29 @@
 #include "formats/Errors.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 
 int SqliteCode(const QSqlError& error) {
+    const QString native = error.nativeErrorCode();
+    // SQLSTATEs have five characters; SQLite's codes, extended ones too, fewer digits.
+    if (native.size() == 5) {
+        static const QHash<QString, int> known{{QStringLiteral("55P03"), 5},
+                                               {QStringLiteral("40P01"), 5},
+                                               {QStringLiteral("40001"), 5},
+                                               {QStringLiteral("57014"), 5},
+                                               {QStringLiteral("25006"), 8},
+                                               {QStringLiteral("42501"), 8},
+                                               {QStringLiteral("53100"), 13},
+                                               {QStringLiteral("58030"), 10},
+                                               {QStringLiteral("57P01"), ServerLostCode},
+                                               {QStringLiteral("57P02"), ServerLostCode},
+                                               {QStringLiteral("57P03"), ServerLostCode}};
+        if (native.startsWith(QLatin1String("08")))
+            return ServerLostCode;
+        return known.value(native, 0);
+    }
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     // Extended codes carry the primary code in their low byte.
@@ -21,6 +41,15 @@ void ThrowSqlError(const QSqlError& error, const QString& fallback) {
     if (code == 5 || code == 6)
         throw DatabaseBusyError(text, code);
     throw SqlError(text, code);
+}
+
+bool IsServer(const QSqlDatabase& db) {
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+QString NowExpression(const QSqlDatabase& db) {
+    return IsServer(db) ? QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")
+                        : QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
 }
 
 Store::Store(QSqlDatabase db) : m_db(std::move(db)) {}

@@ -28,9 +28,20 @@ public:
     using SqlError::SqlError;
 };
 
+// Not SQLite's: the database server could not be reached or the connection to
+// it was lost. Only a reconnect helps; whether a commit in flight was kept is
+// not known.
+constexpr int ServerLostCode = 0x100;
+
 // SQLite's primary result code of a failed statement (5 busy, 8 read-only, 13 full, ...); 0 when
-// unknown.
+// unknown. A server's SQLSTATE is given as the SQLite code of the same cause (a lock
+// not granted in time 5, a read-only transaction or a missing right 8, a full disk 13,
+// a lost connection ServerLostCode).
 int SqliteCode(const QSqlError& error);
+// Whether the connection is to a database server rather than an SQLite file.
+bool IsServer(const QSqlDatabase& db);
+// The local date and time as SQL, in the text form "2026-12-24 18:30:00" both backends keep.
+QString NowExpression(const QSqlDatabase& db);
 // Throws DatabaseBusyError for a busy or locked database, else DatabaseError;
 // `fallback` stands in for a driver message that is empty.
 [[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& fallback = QString());

@@ -86,7 +86,7 @@ void WinnersListModel::reload() {
         constexpr int few = 100'000;
         const qint64 classless =
             firstValue(QStringLiteral("select count(*) from (select 1 from %1 where %2 is null"
-                                      " limit %3)")
+                                      " limit %3) as classless")
                            .arg(table, column)
                            .arg(few + 1),
                        {}, &error)
@@ -211,16 +211,17 @@ const WinnersListModel::Page* WinnersListModel::page(int segment, int pageNo) co
         return cached;
 
     QVariantList values;
-    QString sql = inSegment(QStringLiteral("select rowid, %1 from %2")
-                                .arg(m_listing.columns.join(QLatin1Char(',')), m_listing.table),
-                            segment, values);
+    QString sql = inSegment(
+        QStringLiteral("select %3, %1 from %2")
+            .arg(m_listing.columns.join(QLatin1Char(',')), m_listing.table, m_listing.key),
+        segment, values);
     // Scrolling on reads on from the page before; a jump counts rows in the index.
     const Page* before = pageNo > 0 ? m_pages.object(PageKey(segment, pageNo - 1)) : nullptr;
     if (before && before->ids.size() == PageRows) {
-        sql += QStringLiteral(" and rowid>? order by rowid limit ?");
+        sql += QStringLiteral(" and %1>? order by %1 limit ?").arg(m_listing.key);
         values << before->ids.last() << PageRows;
     } else {
-        sql += QStringLiteral(" order by rowid limit ? offset ?");
+        sql += QStringLiteral(" order by %1 limit ? offset ?").arg(m_listing.key);
         values << PageRows << qint64(pageNo) * PageRows;
     }
 

@@ -12,4 +12,7 @@ struct WinnersListing {
     // Whether a row without a class is listed too (every row of the table is a
     // winner), or only the rows with a class are winners.
     bool classlessRows = true;
+    // The row key the list pages by: SQLite's rowid or its alias, a column of
+    // that name on a server.
+    QString key;
 };

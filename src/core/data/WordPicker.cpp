@@ -48,7 +48,7 @@ const QString FreeByIdsSql = [] {
     return sql;
 }();
 const QString CountFreeUpToSql =
-    QStringLiteral("select count(*) from (select 1 from wzd where prize is null limit ?)");
+    QStringLiteral("select count(*) from (select 1 from wzd where prize is null limit ?) as free");
 const QString SampleFreeIdsSql =
     QStringLiteral("select id from wzd where prize is null order by random() limit ?");
 } // namespace

@@ -188,7 +188,7 @@ void DrawSession::startRoll() {
 void DrawSession::stopRoll() {
     // What is on show now is what wins: the session's own lines or photo.
     StopRequest request;
-    request.databaseFile = Database::instance() ? Database::instance()->filePath() : QString();
+    request.databaseFile = Database::instance() ? Database::instance()->location() : QString();
     request.timeoutMs = m_saveTimeoutMs;
     request.mode = m_mode;
     request.prizeClass = m_prizeClass;
@@ -198,6 +198,8 @@ void DrawSession::stopRoll() {
         request.seed = DrawRng()();
     } else {
         request.photo = m_currentPhoto;
+        request.photoPool = m_photos;
+        request.seed = DrawRng()();
         request.displaySize = m_displaySize;
         request.stretch = m_stretch;
     }
@@ -321,6 +323,11 @@ QString DrawSession::retryQuestion(const StopOutcome& outcome, const QString& wh
         break;
     case 14:
         reason = tr("The database file cannot be opened: has it been moved or deleted? (%1)")
+                     .arg(outcome.error);
+        break;
+    case ServerLostCode:
+        reason = tr("The shared database server cannot be reached (%1). Kalvoro reconnects by "
+                    "itself as soon as it answers again.")
                      .arg(outcome.error);
         break;
     default:

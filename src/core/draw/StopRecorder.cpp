@@ -15,16 +15,27 @@
 
 namespace {
 
+// Every station's recording step takes this lock on a shared server.
+constexpr int RecordingLockKey = 0x4b616c77;
+
 // A transaction that takes the write lock at its start: the presets read and
 // the winners written see one state of the database, and a lock held by
-// another program is met before anything is decided.
+// another program is met before anything is decided. On a server the stations
+// queue for one lock that lasts until the commit, as SQLite's writers do.
 class WriteTransaction {
 public:
     explicit WriteTransaction(QSqlDatabase db) : m_db(std::move(db)) {
+        const bool server = IsServer(m_db);
         QSqlQuery begin(m_db);
-        if (!begin.exec(QStringLiteral("begin immediate")))
+        if (!begin.exec(server ? QStringLiteral("begin") : QStringLiteral("begin immediate")))
             ThrowSqlError(begin.lastError());
         m_open = true;
+        if (server) {
+            QSqlQuery lock(m_db);
+            if (!lock.exec(
+                    QStringLiteral("select pg_advisory_xact_lock(%1)").arg(RecordingLockKey)))
+                ThrowSqlError(lock.lastError());
+        }
     }
     ~WriteTransaction() {
         if (m_open) {
@@ -115,6 +126,55 @@ void applyWordPresets(QSqlDatabase db, const StopRequest& request, QList<WordCan
     }
 }
 
+// Claims each line's row. A row another station recorded after this roll showed
+// it gives its line to a free candidate drawn now (and claimed in the same
+// transaction), so the screen never shows someone the database does not have.
+void claimWords(QSqlDatabase db, const StopRequest& request, QList<WordCandidate>& lines,
+                StopOutcome& outcome) {
+    CandidateStore candidates(db);
+    QList<qsizetype> lost;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!candidates.claim(lines.at(i), request.prizeClass))
+            lost << i;
+    if (lost.isEmpty())
+        return;
+    outcome.replaced = int(lost.size());
+    std::mt19937_64 rng(request.seed ^ 0x9e3779b97f4a7c15ull);
+    WordPicker picker(db);
+    auto shown = [&lines](const WordCandidate& w) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&w](const WordCandidate& line) { return line.id == w.id; });
+    };
+    QList<qsizetype> unfilled;
+    // The rows claimed above are no longer free, so a fresh pick never meets them;
+    // a round only repeats when yet another writer got in between.
+    for (int round = 0; round < 3 && !lost.isEmpty(); ++round) {
+        const QList<WordCandidate> fresh = picker.pickCandidates(int(lost.size()), rng);
+        qsizetype next = 0;
+        QList<qsizetype> again;
+        for (const qsizetype i : std::as_const(lost)) {
+            while (next < fresh.size() && shown(fresh.at(next)))
+                ++next;
+            if (next >= fresh.size()) {
+                if (fresh.isEmpty())
+                    unfilled << i;
+                else
+                    again << i;
+                continue;
+            }
+            lines[i] = fresh.at(next++);
+            if (!candidates.claim(lines.at(i), request.prizeClass))
+                again << i;
+        }
+        lost = again;
+    }
+    unfilled << lost;
+    std::sort(unfilled.begin(), unfilled.end());
+    // Nobody free is left for a place: it is not shown rather than shown twice.
+    for (auto it = unfilled.crbegin(); it != unfilled.crend(); ++it)
+        lines.removeAt(*it);
+}
+
 void recordWords(QSqlDatabase db, const StopRequest& request, StopOutcome& outcome) {
     WriteTransaction transaction(db);
     QList<WordCandidate> lines = request.lines;
@@ -126,10 +186,10 @@ void recordWords(QSqlDatabase db, const StopRequest& request, StopOutcome& outco
         // Without its presets the draw keeps what the roll showed.
         lines = request.lines;
     }
+    claimWords(db, request, lines, outcome);
     outcome.lines = lines;
     if (lines.isEmpty())
         return;
-    CandidateStore(db).markWinners(lines, request.prizeClass);
     transaction.commit();
     outcome.recorded = true;
 }
@@ -158,10 +218,34 @@ void recordPhoto(QSqlDatabase db, const StopRequest& request, StopOutcome& outco
     if (outcome.photo.isEmpty() || !QFileInfo(outcome.photo).isFile())
         return;
     const QString name = QFileInfo(outcome.photo).fileName();
-    if (!winners.recordIfFree(outcome.photo, name, request.prizeClass))
-        throw DatabaseError(
-            QCoreApplication::translate("Store", "%1 has won already or is no longer a candidate.")
-                .arg(name));
+    if (!winners.recordIfFree(outcome.photo, name, request.prizeClass)) {
+        // Another station recorded this photo after the roll showed it: a
+        // free photo of the folder takes its place, shown once it is recorded.
+        const QString lost = outcome.photo;
+        outcome.photo.clear();
+        outcome.presetImage = QImage();
+        QStringList pool = request.photoPool;
+        std::mt19937_64 rng(request.seed ^ 0x9e3779b97f4a7c15ull);
+        std::shuffle(pool.begin(), pool.end(), rng);
+        for (const QString& f : std::as_const(pool)) {
+            if (f.compare(lost, Qt::CaseInsensitive) == 0 || !QFileInfo(f).isFile() ||
+                winners.isWon(f))
+                continue;
+            QImage image = LoadPhotoForDisplay(f, request.displaySize, request.stretch);
+            if (image.isNull() ||
+                !winners.recordIfFree(f, QFileInfo(f).fileName(), request.prizeClass))
+                continue;
+            outcome.photo = f;
+            outcome.presetImage = std::move(image);
+            outcome.replaced = 1;
+            break;
+        }
+        if (outcome.photo.isEmpty())
+            throw DatabaseError(QCoreApplication::translate(
+                                    "Store", "%1 has won already at another station, and no "
+                                             "photo is left to take its place.")
+                                    .arg(name));
+    }
     transaction.commit();
     outcome.recorded = true;
 }
@@ -185,7 +269,8 @@ StopOutcome RecordStop(const StopRequest& request) {
         outcome.code = SqliteCode(error);
         // Qt reports a file it cannot open without SQLite's code.
         if (outcome.code == 0)
-            outcome.code = 14;
+            outcome.code =
+                DatabaseLocation::isServerText(request.databaseFile) ? ServerLostCode : 14;
         return outcome;
     }
     try {
@@ -196,10 +281,16 @@ StopOutcome RecordStop(const StopRequest& request) {
     } catch (const SqlError& e) {
         outcome.recorded = false;
         outcome.error = e.message();
-        outcome.code = e.code();
+        outcome.code = ServerConnectionLost(own.db()) ? ServerLostCode : e.code();
     } catch (const std::exception& e) {
         outcome.recorded = false;
         outcome.error = QString::fromUtf8(e.what());
+        if (ServerConnectionLost(own.db()))
+            outcome.code = ServerLostCode;
+    }
+    if (!outcome.recorded) {
+        // Nothing of this draw was recorded, so no line was replaced either.
+        outcome.replaced = 0;
     }
     return outcome;
 }

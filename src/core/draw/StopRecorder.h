@@ -22,8 +22,11 @@ struct StopRequest {
     // that takes the place of a rolled copy of a preset.
     QList<WordCandidate> lines;
     quint64 seed = 0;
-    // Photo mode: the photo on show, and how a preset photo is decoded for show.
+    // Photo mode: the photo on show, the photos of the folder (a replacement is
+    // drawn from them when another station has just recorded the one on show),
+    // and how a preset photo is decoded for show.
     QString photo;
+    QStringList photoPool;
     QSize displaySize;
     bool stretch = false;
 };
@@ -37,8 +40,12 @@ struct StopOutcome {
     // The winners as they stand after the presets (what the message names on a failure).
     QList<WordCandidate> lines;
     QString photo;
-    // A preset photo that took the place of the rolled one, decoded for show.
+    // A photo that took the place of the rolled one, decoded for show: a preset,
+    // or a replacement for a photo another station recorded meanwhile.
     QImage presetImage;
+    // Lines or a photo that another station recorded between the roll and the
+    // stop, and that a free candidate replaced.
+    int replaced = 0;
 };
 
 // Runs on any thread; never throws.

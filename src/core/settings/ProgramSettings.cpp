@@ -47,6 +47,7 @@ ProgramSettings ProgramSettings::read(const QString& path) {
     get("AudienceScreen", s.m_audienceScreen);
     get("Language", s.m_language);
     get("StandbyFolder", s.m_standbyFolder);
+    get("Database", s.m_database);
     return s;
 }
 
@@ -80,6 +81,8 @@ void ProgramSettings::write(const QString& path) const {
     // The same for the standby copy: an event without one keeps its file as it was.
     if (!m_standbyFolder.isEmpty() || ini.ValueExists(Section, QStringLiteral("StandbyFolder")))
         put("StandbyFolder", m_standbyFolder);
+    if (!m_database.isEmpty() || ini.ValueExists(Section, QStringLiteral("Database")))
+        put("Database", m_database);
 }
 
 int ProgramSettings::modeNumber() const {

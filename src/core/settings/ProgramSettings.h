@@ -104,6 +104,10 @@ public:
     // folder, a USB stick or a share; empty for none.
     QString standbyFolder() const { return m_standbyFolder; }
     void setStandbyFolder(const QString& folder) { m_standbyFolder = folder; }
+    // Where the event's data lives ("Database"): empty for db.sqlite in the
+    // current folder, or a postgresql:// URL of a database several stations share.
+    QString database() const { return m_database; }
+    void setDatabase(const QString& location) { m_database = location; }
 
     // The skin description file for the skin index: 0 Orange, 1 Autumn, 2 Clouds,
     // any other the first.
@@ -134,6 +138,7 @@ private:
     QString m_audienceScreen;
     QString m_language;
     QString m_standbyFolder;
+    QString m_database;
 };
 
 // A colour as prize.ini stores it (0x00BBGGRR; a top byte of 0xFF names a system

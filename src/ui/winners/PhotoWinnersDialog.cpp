@@ -314,7 +314,7 @@ bool PhotoWinnersDialog::writeWorkbook(const QString& templateFile, const QStrin
                 Qt::QueuedConnection);
         return !stop;
     };
-    const QString connection = data->filePath();
+    const QString connection = data->location();
     QFutureWatcher<ReportLibrary::Outcome> watcher;
     QEventLoop wait;
     connect(&watcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);

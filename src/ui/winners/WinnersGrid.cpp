@@ -67,7 +67,7 @@ void PrintWinners(QWidget* window, const QString& statement) {
     if (!data)
         throw DatabaseError(QCoreApplication::translate("WinnersGrid", "The database is not open"));
     const ReportLibrary::Outcome done = ReportLibrary::AnyReport(
-        data->filePath(), statement, QCoreApplication::translate("WinnersGrid", "Winner"));
+        data->location(), statement, QCoreApplication::translate("WinnersGrid", "Winner"));
     if (!done.ok)
         UserPrompts::instance().message(
             window,
