@@ -129,7 +129,7 @@ private slots:
     void everyPhotoWonShowsNothingAndRecordsNothing();
     void photoPathWithQuote();
     void oneStopMarksOneOfSameNamedRows();
-    void rowWonElsewhereFailsTheWholeDraw();
+    void rowWonElsewhereIsReplacedBeforeTheWinIsShown();
     void blankLineIsNotInsertedAsACandidate();
     void wordPresetPositions();
     void presetAlsoRolledIsNotShownTwice();
@@ -587,7 +587,7 @@ void TestDrawSession::oneStopMarksOneOfSameNamedRows() {
     QVERIFY(r.questions.isEmpty());
 }
 
-void TestDrawSession::rowWonElsewhereFailsTheWholeDraw() {
+void TestDrawSession::rowWonElsewhereIsReplacedBeforeTheWinIsShown() {
     Rig r;
     r.start(wordIni());
     r.program.sql(QStringLiteral("delete from wz"));
@@ -598,28 +598,31 @@ void TestDrawSession::rowWonElsewhereFailsTheWholeDraw() {
     r.startOrStop();
     r.ticks(1);
     QCOMPARE(r.session.lineIds().size(), 3);
-    // Another program marks the middle line's row before the stop.
-    const qint64 taken = r.session.lineIds().at(1);
-    const QString name = r.session.lines().at(1);
+    // Another station records the middle line's row before the stop.
+    const QList<qint64> rolled = r.session.lineIds();
+    const qint64 taken = rolled.at(1);
+    const qint64 free = r.program.count(QStringLiteral("select id from wz where id not in (?,?,?)"),
+                                        {rolled.at(0), taken, rolled.at(2)});
     r.program.sql(QStringLiteral("update wz set prize='Elsewhere' where id=?"), {taken});
-    r.answers.enqueue(true);
     r.startOrStop();
-    QCOMPARE(r.questions.size(), 2);
-    for (const QString& q : std::as_const(r.questions)) {
-        QVERIFY2(q.startsWith(QStringLiteral("Save Failure!\n")), qPrintable(q));
-        QVERIFY2(q.contains(name + QStringLiteral(" has won already")), qPrintable(q));
-        QVERIFY2(q.contains(r.session.lines().join(QStringLiteral(", ")) +
-                            QStringLiteral(" (First Prize) has not been recorded. Try again?")),
-                 qPrintable(q));
-    }
-    // Nothing of the draw is on record, and the other row keeps its own prize.
-    QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), 0);
-    QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where prize is not null")), 1);
+    // No question: the one free candidate takes the lost place before anything is won.
+    QVERIFY(r.questions.isEmpty());
+    QCOMPARE(r.session.lineIds(), (QList<qint64>{rolled.at(0), free, rolled.at(2)}));
+    QCOMPARE(r.session.lines().at(1),
+             r.program.sql(QStringLiteral("select wz from wz where id=?"), {free}).toString());
+    QCOMPARE(r.linesSpy.last().at(0).toStringList(), r.session.lines());
+    // The screen and the record agree, and the other station's winner keeps its prize.
+    QCOMPARE(r.program.count(TestSql::CountWordWinnersOfClass, {cls}), 3);
+    for (const qint64 id : r.session.lineIds())
+        QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where id=? and prize=?"),
+                                 {id, cls}),
+                 1);
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from wz where id=? and "
                                             "prize='Elsewhere'"),
                              {taken}),
              1);
-    QVERIFY(r.recorded.isEmpty());
+    QCOMPARE(r.recorded.size(), 1);
+    QCOMPARE(r.recorded.last().at(1).toStringList(), r.session.lines());
 }
 
 void TestDrawSession::blankLineIsNotInsertedAsACandidate() {
