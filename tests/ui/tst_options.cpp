@@ -7,6 +7,7 @@
 #include "formats/Errors.h"
 #include "formats/IniFile.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestServer.h"
 #include "ui/common/SkinData.h"
 #include "ui/common/TableNavigator.h"
 #include "ui/main/MainWindow.h"
@@ -696,6 +697,59 @@ private slots:
         QCOMPARE(val("PhotoFullScreen"), u("0"));
         QCOMPARE(val("ShowWinner"), u("1"));
         QVERIFY(readFile(ini()).startsWith("; kept\n[prize]\ncaption=Old\nbgs1=11\n"));
+    }
+
+    void sharedDatabaseAddress_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written"); // "?" when the key must not be written
+        QTest::addColumn<QString>("said");    // a part of what the result label says
+        QTest::newRow("address") << u("postgresql://gala@db.example:5432/party")
+                                 << u("postgresql://gala@db.example:5432/party") << QString();
+        QTest::newRow("password refused")
+            << u("postgresql://gala:secret@db.example/party") << u("?") << u("Not saved:");
+        QTest::newRow("back to db.sqlite") << QString() << QString() << QString();
+    }
+    void sharedDatabaseAddress() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, said);
+        QPointer<OptionsDialog> f =
+            open("[prize]\ncaption=Party\nbgs1=0\nbgs2=0\nbg=0\nDatabase=postgresql://old@x/y\n");
+        QCOMPARE(edit(f, "databaseEdit")->text(), u("postgresql://old@x/y"));
+        edit(f, "databaseEdit")->setText(typed);
+        auto* result = f->findChild<QLabel*>(u("connectionResultLabel"));
+        QVERIFY(result);
+        if (said.isEmpty())
+            QVERIFY(result->text().isEmpty());
+        else
+            QVERIFY2(result->text().startsWith(said), qPrintable(result->text()));
+        QVERIFY(!result->text().contains(u("secret")));
+        button(f, "applyButton")->click();
+        flushDeletes();
+        const QString stored = IniFile(ini()).ReadString(u("prize"), u("Database"), u("?"));
+        // A refused address leaves the key as it was; the password never reaches the file.
+        QCOMPARE(stored, written == u("?") ? u("postgresql://old@x/y") : written);
+        QVERIFY(!readFile(ini()).contains("secret"));
+    }
+
+    void testConnectionSaysHowItWent() {
+        QPointer<OptionsDialog> f = open("[prize]\ncaption=Party\n");
+        auto* result = f->findChild<QLabel*>(u("connectionResultLabel"));
+        QVERIFY(result);
+        // Nobody listens on port 1: said in words, without freezing the dialog.
+        edit(f, "databaseEdit")->setText(u("postgresql://gala@127.0.0.1:1/party"));
+        button(f, "testConnectionButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(result->text().startsWith(u("Cannot connect:")), 10000);
+        if (!TestServerUrl().isEmpty()) {
+            edit(f, "databaseEdit")->setText(TestServerUrl());
+            button(f, "testConnectionButton")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(result->text().startsWith(u("Connected to PostgreSQL")),
+                                     10000);
+        }
+        edit(f, "databaseEdit")->clear();
+        button(f, "testConnectionButton")->click();
+        QVERIFY(result->text().contains(u("db.sqlite")));
+        finish(f);
     }
 
     void applyUserDefinedBackgroundEmpty() {

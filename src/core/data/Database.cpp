@@ -331,6 +331,26 @@ QString Database::quickCheck(const QString& filePath) {
     return findings.join(QLatin1Char('\n'));
 }
 
+QString Database::testConnection(const QString& location) {
+    if (const QString problem = DatabaseLocation::problemOf(location); !problem.isEmpty())
+        return problem;
+    const OwnConnection test(location, 3000, true);
+    if (!test.isOpen())
+        return tr("Cannot connect: %1").arg(test.openError().text().trimmed());
+    QSqlQuery q(test.db());
+    if (!q.exec(QStringLiteral("select current_setting('server_version'), "
+                               "to_regclass('kalvoro_schema') is not null")) ||
+        !q.next())
+        return tr("Connected, but the database cannot be read: %1")
+            .arg(q.lastError().text().trimmed());
+    const QString version = q.value(0).toString();
+    return q.value(1).toBool()
+               ? tr("Connected to PostgreSQL %1: the event's tables are there.").arg(version)
+               : tr("Connected to PostgreSQL %1: the database is empty, and "
+                    "Kalvoro makes its tables at its next start.")
+                     .arg(version);
+}
+
 QString Database::damagedText(const QString& findings) const {
     return tr("The database file %1 is damaged:\n%2\n\n"
               "Winners recorded now may be lost. Close Kalvoro and restore a backup copy of "

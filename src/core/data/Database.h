@@ -51,6 +51,10 @@ public:
     // The check itself, on any thread: empty when the file is sound, else what
     // SQLite found. A file held by another program counts as sound.
     static QString quickCheck(const QString& filePath);
+    // Connects to a server address and says in words how it went (the server's
+    // version, whether the event's tables are there, or why it failed). On any
+    // thread; waits at most a few seconds for a server that does not answer.
+    static QString testConnection(const QString& location);
     // What the operator is told about a damaged file, and the way out.
     QString damagedText(const QString& findings) const;
 

@@ -67,6 +67,11 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     m_standbyWarning->hide();
     strip->addWidget(m_standbyWarning);
 
+    m_databaseLink = new QLabel(this);
+    m_databaseLink->setObjectName(QStringLiteral("databaseLinkLabel"));
+    m_databaseLink->hide();
+    strip->addWidget(m_databaseLink);
+
     m_wordCount = new WordCountBox(this);
     m_wordCount->setObjectName(QStringLiteral("wordCountBox"));
     m_wordCount->setRange(1, 10);
@@ -96,6 +101,7 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
 }
 
 void ControlStrip::retranslate() {
+    setDatabaseLink(m_link);
     m_begin->setToolTip(tr("begin"));
     m_setup->setToolTip(tr("options"));
     m_winners->setToolTip(tr("winner"));
@@ -199,6 +205,22 @@ void ControlStrip::fitToWindowHeight(int windowHeight) {
     applyPromptStyle();
     // Room for the line's height, the skin's padding and the strip's margins.
     setFixedHeight(std::max(SmallestStripHeight, pixels * 5 / 4 + 14));
+}
+
+void ControlStrip::setDatabaseLink(Database::Link link) {
+    m_link = link;
+    m_databaseLink->setVisible(link != Database::Link::Local);
+    const bool trouble = link == Database::Link::Reconnecting;
+    m_databaseLink->setText(trouble ? tr("Shared database: reconnecting...")
+                                    : tr("Shared database: connected"));
+    m_databaseLink->setToolTip(
+        trouble ? tr("The database server does not answer. Draws that stop now are not recorded "
+                     "and say so; Kalvoro reconnects by itself as soon as the server is back.")
+                : tr("Every station's winners are counted and listed here."));
+    m_databaseLink->setStyleSheet(
+        trouble ? QStringLiteral(
+                      "color: #fff3b0; background: #8a1c10; padding: 2px 6px; font-weight: bold;")
+                : QStringLiteral("color: #e8ffe8; background: #1d5e2a; padding: 2px 6px;"));
 }
 
 void ControlStrip::setStandbyWarning(const QString& reason) {

@@ -1,6 +1,8 @@
 #pragma once
 // The thin strip under the display: the tool bar, the prompt line, the number
 // of words per draw, the roll speed and the prize class.
+#include "core/data/Database.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -40,6 +42,10 @@ public:
     // failed, gone with an empty reason.
     void setStandbyWarning(const QString& reason);
     QLabel* standbyWarningLabel() const { return m_standbyWarning; }
+    // How the station reaches a shared database: shown only for a server, in
+    // words, and in warning colours while it reconnects.
+    void setDatabaseLink(Database::Link link);
+    QLabel* databaseLinkLabel() const { return m_databaseLink; }
     // Keeps the buttons that open the program's windows off while a roll runs.
     void setWindowButtonsEnabled(bool enabled);
 
@@ -65,6 +71,8 @@ private:
     QToolButton* m_exit;
     QLabel* m_prompt;
     QLabel* m_standbyWarning;
+    QLabel* m_databaseLink;
+    Database::Link m_link = Database::Link::Local;
     WordCountBox* m_wordCount;
     QSlider* m_rollSpeed;
     PrizeClassBox* m_prizeClass;

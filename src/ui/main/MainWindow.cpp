@@ -343,8 +343,17 @@ void MainWindow::watchDatabase() {
     if (!db || db == m_watchedDatabase || !db->isUsable())
         return;
     m_watchedDatabase = db;
+    // A shared server has no file to copy: its own backups keep it.
     m_standby->setSource(db->filePath());
     connect(db, &Database::changed, m_standby, &StandbyCopy::request);
+    // Other stations' draws show in the counts as they happen.
+    connect(db, &Database::changed, this, [this] {
+        refreshAudienceStatus();
+        if (!m_savedPrompt.isEmpty())
+            showWinnerCountText();
+    });
+    connect(db, &Database::linkChanged, m_strip, &ControlStrip::setDatabaseLink);
+    m_strip->setDatabaseLink(db->link());
     // The standby starts with the event as it is, before the first change.
     m_standby->request();
 }

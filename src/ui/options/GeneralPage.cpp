@@ -1,5 +1,6 @@
 #include "ui/options/GeneralPage.h"
 
+#include "core/data/Database.h"
 #include "core/media/SoundPlayer.h"
 #include "core/settings/Catalogues.h"
 #include "core/settings/ProgramFolder.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 GeneralPage::GeneralPage(QWidget* parent)
     : QWidget(parent),
@@ -29,6 +31,9 @@ GeneralPage::GeneralPage(QWidget* parent)
       m_languageBox(new QComboBox(this)), m_standbyFolderEdit(new QLineEdit(this)),
       m_chooseStandbyFolderButton(
           smallButton(QStringLiteral("chooseStandbyFolderButton"), tr("Choose a folder"), this)),
+      m_databaseEdit(new QLineEdit(this)),
+      m_testConnectionButton(new QPushButton(tr("Test connection"), this)),
+      m_connectionResultLabel(new QLabel(this)),
       m_saveEventButton(new QPushButton(tr("Save event as..."), this)),
       m_openEventButton(new QPushButton(tr("Open event..."), this)),
       m_backgroundFileEdit(new QLineEdit),
@@ -104,6 +109,23 @@ GeneralPage::GeneralPage(QWidget* parent)
     screenRow->addWidget(m_saveEventButton);
     screenRow->addWidget(m_openEventButton);
     v->addLayout(screenRow);
+    auto* databaseRow = new QHBoxLayout;
+    m_databaseEdit->setObjectName(QStringLiteral("databaseEdit"));
+    m_databaseEdit->setPlaceholderText(tr("none: db.sqlite on this computer"));
+    m_databaseEdit->setToolTip(
+        tr("Several stations drawing from one PostgreSQL database: "
+           "postgresql://user@host:5432/database. The password goes in the file .pgpass in "
+           "your home folder, never here. Kalvoro uses the database from its next start."));
+    m_testConnectionButton->setObjectName(QStringLiteral("testConnectionButton"));
+    m_connectionResultLabel->setObjectName(QStringLiteral("connectionResultLabel"));
+    m_connectionResultLabel->setWordWrap(true);
+    auto* databaseLabel = new QLabel(tr("Shared database"), this);
+    databaseLabel->setBuddy(m_databaseEdit);
+    databaseRow->addWidget(databaseLabel);
+    databaseRow->addWidget(m_databaseEdit, 2);
+    databaseRow->addWidget(m_testConnectionButton);
+    databaseRow->addWidget(m_connectionResultLabel, 3);
+    v->addLayout(databaseRow);
     fillAudienceScreens(QString());
 
     m_backgroundGroup = addCatalogue(QStringLiteral("backgroundGroup"), tr("Background Picture"),
@@ -128,6 +150,12 @@ GeneralPage::GeneralPage(QWidget* parent)
             &GeneralPage::chooseBackgroundFile);
     connect(m_chooseStandbyFolderButton, &QToolButton::clicked, this,
             &GeneralPage::chooseStandbyFolder);
+    connect(m_testConnectionButton, &QPushButton::clicked, this, &GeneralPage::testConnection);
+    connect(m_databaseEdit, &QLineEdit::textChanged, this, &GeneralPage::checkDatabaseAddress);
+    connect(&m_connectionTest, &QFutureWatcher<QString>::finished, this, [this] {
+        m_testConnectionButton->setEnabled(true);
+        m_connectionResultLabel->setText(m_connectionTest.result());
+    });
     connect(m_saveEventButton, &QPushButton::clicked, this, &GeneralPage::saveEventRequested);
     connect(m_openEventButton, &QPushButton::clicked, this, &GeneralPage::openEventRequested);
     connect(m_chooseRollMusicButton, &QToolButton::clicked, this,
@@ -163,6 +191,8 @@ RadioGroup* GeneralPage::addCatalogue(const QString& name, const QString& title,
 
 void GeneralPage::load(const ProgramSettings& settings) {
     m_titleEdit->setText(settings.caption());
+    // Before the catalogues: a bad catalogue index must not hide where the data lives.
+    m_databaseEdit->setText(settings.database());
     // Selecting a music entry previews it, exactly as a click would; the
     // user-defined edits are still empty here, so that entry plays nothing.
     m_rollMusicGroup->setIndex(settings.rollSoundIndex());
@@ -231,6 +261,35 @@ void GeneralPage::store(ProgramSettings& settings) const {
     settings.setAudienceScreen(m_audienceScreenBox->currentData().toString());
     settings.setLanguage(m_languageBox->currentData().toString());
     settings.setStandbyFolder(m_standbyFolderEdit->text().trimmed());
+    // An address with a password is never written; the field says why meanwhile.
+    const QString database = m_databaseEdit->text().trimmed();
+    if (DatabaseLocation::problemOf(database).isEmpty())
+        settings.setDatabase(database);
+}
+
+void GeneralPage::checkDatabaseAddress() {
+    const QString problem = DatabaseLocation::problemOf(m_databaseEdit->text());
+    m_connectionResultLabel->setText(problem.isEmpty() ? QString()
+                                                       : tr("Not saved: %1").arg(problem));
+}
+
+void GeneralPage::testConnection() {
+    if (m_connectionTest.isRunning())
+        return;
+    const QString address = m_databaseEdit->text().trimmed();
+    if (const QString problem = DatabaseLocation::problemOf(address); !problem.isEmpty()) {
+        m_connectionResultLabel->setText(tr("Not saved: %1").arg(problem));
+        return;
+    }
+    if (!DatabaseLocation::isServerText(address)) {
+        m_connectionResultLabel->setText(
+            tr("No shared database: this station keeps its own db.sqlite."));
+        return;
+    }
+    m_testConnectionButton->setEnabled(false);
+    m_connectionResultLabel->setText(tr("Connecting..."));
+    // On a worker: a server that does not answer must not freeze the dialog.
+    m_connectionTest.setFuture(QtConcurrent::run(&Database::testConnection, address));
 }
 
 void GeneralPage::showEvent(QShowEvent* event) {

@@ -3,11 +3,14 @@
 // picture, roll music and winner music, each chosen from its catalogue or a
 // file of the operator's; choosing a music entry previews it. Also where the
 // show goes: the main window or a screen of its own; the standby copy's folder;
-// the event saved to or opened from one file; and the program's language.
+// the event saved to or opened from one file; the program's language; and the
+// shared database several stations draw from, with a test of the connection.
+#include <QFutureWatcher>
 #include <QWidget>
 
 class ProgramSettings;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -46,6 +49,10 @@ private:
     void chooseBackgroundFile();
     void chooseSoundFile(QLineEdit* edit);
     void chooseStandbyFolder();
+    // Tries the address in the field on a worker and says the outcome in words.
+    void testConnection();
+    // Says at once what is wrong with the address as typed (a password in it).
+    void checkDatabaseAddress();
     // "Main window", every screen when there are several, and the chosen one.
     void fillAudienceScreens(const QString& chosen);
 
@@ -56,6 +63,10 @@ private:
     QComboBox* m_languageBox;
     QLineEdit* m_standbyFolderEdit;
     QToolButton* m_chooseStandbyFolderButton;
+    QLineEdit* m_databaseEdit;
+    QPushButton* m_testConnectionButton;
+    QLabel* m_connectionResultLabel;
+    QFutureWatcher<QString> m_connectionTest;
     QPushButton* m_saveEventButton;
     QPushButton* m_openEventButton;
     QLineEdit* m_backgroundFileEdit;

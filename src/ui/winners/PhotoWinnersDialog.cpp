@@ -163,6 +163,15 @@ void PhotoWinnersDialog::openList() {
     winnersTable->installEventFilter(this);
 
     skin->loadFromFile(SkinData::activeFile());
+    // Every station's winners appear while the list is open; a list that cannot
+    // be read now is read again at the next change.
+    if (Database* db = Database::instance())
+        connect(db, &Database::changed, this, [this] {
+            try {
+                reloadList();
+            } catch (const std::exception&) {
+            }
+        });
 }
 
 void PhotoWinnersDialog::reloadList() {

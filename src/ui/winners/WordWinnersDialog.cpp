@@ -93,6 +93,20 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
     winnersModel = new WinnersListModel(Db(), CandidateStore::WinnersList, this);
     winnersModel->setObjectName(QStringLiteral("winnersModel"));
     openList();
+    followChanges();
+}
+
+void WordWinnersDialog::followChanges() {
+    // Every station's winners appear while the list is open; a list that cannot
+    // be read now is read again at the next change.
+    if (Database* db = Database::instance())
+        connect(db, &Database::changed, this, [this] {
+            try {
+                winnersModel->setClassOrder(PrizeClassStore(Db()).names());
+                winnersModel->reload();
+            } catch (const std::exception&) {
+            }
+        });
 }
 
 void WordWinnersDialog::openList() {

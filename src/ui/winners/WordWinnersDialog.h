@@ -26,6 +26,7 @@ public:
     QString redrawClass() const { return m_redrawClass; }
 
 private:
+    void followChanges();
     void openList();
     void printWinners();
     void exportWinners();
