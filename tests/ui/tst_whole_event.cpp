@@ -3,6 +3,7 @@
 #include "core/draw/DrawSession.h"
 #include "formats/Sylk.h"
 #include "support/MainWindowHarness.h"
+#include "support/TestServer.h"
 #include "support/TestSql.h"
 #include "ui/main/DisplayWidgets.h"
 #include "ui/options/OptionsDialog.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,10 +22,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 class TestWholeEvent : public QObject {
     Q_OBJECT
 private slots:
+    void photoEvent_data();
     void photoEvent();
+    void wordEvent_data();
     void wordEvent();
 };
 
@@ -51,6 +57,19 @@ QStringList sylkTexts(const QString& file) {
     return texts;
 }
 
+void addBackends() {
+    QTest::addColumn<bool>("server");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgresql") << true;
+}
+
+// The prize.ini lines of the event, pointed at a shared database on a server row.
+QStringList onBackend(QStringList ini, const ScratchServerDatabase* server) {
+    if (server)
+        ini << QStringLiteral("Database=") + server->url();
+    return ini;
+}
+
 void draw(MainWindowHarness& h, int classIndex, int words = 1) {
     h.classBox()->setCurrentIndex(classIndex);
     h.enter();
@@ -64,7 +83,17 @@ void draw(MainWindowHarness& h, int classIndex, int words = 1) {
 }
 } // namespace
 
+void TestWholeEvent::photoEvent_data() {
+    addBackends();
+}
+
 void TestWholeEvent::photoEvent() {
+    QFETCH(bool, server);
+    if (server && TestServerUrl().isEmpty())
+        QSKIP(NoTestServer);
+    std::unique_ptr<ScratchServerDatabase> shared;
+    if (server)
+        shared = std::make_unique<ScratchServerDatabase>();
     TempProgram files;
     const QStringList people =
         files.makePhotos(QStringLiteral("staff"),
@@ -74,7 +103,14 @@ void TestWholeEvent::photoEvent() {
                          QSize(320, 240));
     const QString boss =
         files.makePhotos(QStringLiteral("cheat"), {QStringLiteral("The Boss.jpg")}).at(0);
-    MainWindowHarness h(PhotoIni(files.path(QStringLiteral("staff")), true));
+    MainWindowHarness h(
+        onBackend(PhotoIni(files.path(QStringLiteral("staff")), true), shared.get()));
+    QCOMPARE(Database::instance()->isServer(), server);
+    // The strip says how a station reaches the shared database; a lone one says nothing.
+    const QLabel* link = child<QLabel>(h.form.get(), "databaseLinkLabel");
+    QCOMPARE(link->isVisibleTo(h.form.get()), server);
+    if (server)
+        QCOMPARE(link->text(), QStringLiteral("Shared database: connected"));
     QFile::copy(QStringLiteral(KALVORO_SOURCE_DIR "/assets/md.xls"),
                 h.program.path(QStringLiteral("md.xls")));
     h.program.sql(TestSql::InsertPhotoPreset, {boss, QStringLiteral("Second Prize")});
@@ -117,8 +153,19 @@ void TestWholeEvent::photoEvent() {
                          QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath())});
 }
 
+void TestWholeEvent::wordEvent_data() {
+    addBackends();
+}
+
 void TestWholeEvent::wordEvent() {
-    MainWindowHarness h(WordIni());
+    QFETCH(bool, server);
+    if (server && TestServerUrl().isEmpty())
+        QSKIP(NoTestServer);
+    std::unique_ptr<ScratchServerDatabase> shared;
+    if (server)
+        shared = std::make_unique<ScratchServerDatabase>();
+    MainWindowHarness h(onBackend(WordIni(), shared.get()));
+    QCOMPARE(Database::instance()->isServer(), server);
     // The organiser replaces the sample list by 200 generated tickets in the options dialog.
     h.prompts.confirmAnswers.enqueue(true);
     WithModal<OptionsDialog>([&] { h.form->showOptions(); },
