@@ -138,6 +138,14 @@ void OptionsDialog::saveEvent() {
         Database* db = Database::instance();
         if (!db || !db->isUsable())
             throw KalvoroError(tr("The database is not open."));
+        // An event file carries one station's db.sqlite; a shared server is
+        // backed up by its own tools, and replacing it would replace every station's event.
+        if (db->isServer())
+            throw KalvoroError(
+                tr("This station draws from the shared database %1. Event files hold a "
+                   "station's own db.sqlite: back the shared database up on the server "
+                   "(pg_dump) instead.")
+                    .arg(db->displayName()));
         // Rows being edited belong in the file.
         m_prizeClassPage->postEdits();
         m_wordPage->postEdits();
@@ -179,6 +187,14 @@ void OptionsDialog::openEvent() {
         Database* db = Database::instance();
         if (!db || !db->isUsable())
             throw KalvoroError(tr("The database is not open."));
+        // An event file carries one station's db.sqlite; a shared server is
+        // backed up by its own tools, and replacing it would replace every station's event.
+        if (db->isServer())
+            throw KalvoroError(
+                tr("This station draws from the shared database %1. Event files hold a "
+                   "station's own db.sqlite: back the shared database up on the server "
+                   "(pg_dump) instead.")
+                    .arg(db->displayName()));
         UserPrompts& prompts = UserPrompts::instance();
         const QString file =
             prompts.openFile(this, tr("Open event"), ProgramFolder::desktop(), EventFilter());
