@@ -376,6 +376,22 @@
         <source>The draw goes on; the next change tries again.</source>
         <translation>抽奖照常进行；下次有变化时会再试一次。</translation>
     </message>
+    <message>
+        <source>Shared database: reconnecting...</source>
+        <translation>共享数据库：正在重新连接……</translation>
+    </message>
+    <message>
+        <source>Shared database: connected</source>
+        <translation>共享数据库：已连接</translation>
+    </message>
+    <message>
+        <source>The database server does not answer. Draws that stop now are not recorded and say so; Kalvoro reconnects by itself as soon as the server is back.</source>
+        <translation>数据库服务器没有响应。现在停止的抽奖不会被记录，并会明确提示；服务器恢复后 Kalvoro 会自动重新连接。</translation>
+    </message>
+    <message>
+        <source>Every station&apos;s winners are counted and listed here.</source>
+        <translation>这里统计并列出所有抽奖点的中奖者。</translation>
+    </message>
 </context>
 <context>
     <name>Database</name>
@@ -402,6 +418,51 @@ Winners recorded now may be lost. Close Kalvoro and restore a backup copy of db.
 %2
 
 现在记录的中奖者可能会丢失。请关闭 Kalvoro 并恢复 db.sqlite 的备份（用备份替换损坏的文件），或者把损坏的文件移走，用新数据库开始。</translation>
+    </message>
+    <message>
+        <source>Cannot connect: %1</source>
+        <translation>无法连接：%1</translation>
+    </message>
+    <message>
+        <source>Connected, but the database cannot be read: %1</source>
+        <translation>已连接，但无法读取数据库：%1</translation>
+    </message>
+    <message>
+        <source>Connected to PostgreSQL %1: the event&apos;s tables are there.</source>
+        <translation>已连接到 PostgreSQL %1：活动的数据表已存在。</translation>
+    </message>
+    <message>
+        <source>Connected to PostgreSQL %1: the database is empty, and Kalvoro makes its tables at its next start.</source>
+        <translation>已连接到 PostgreSQL %1：数据库是空的，Kalvoro 会在下次启动时创建数据表。</translation>
+    </message>
+    <message>
+        <source>The shared database %1 cannot be used:
+%2
+
+Check the Database line in prize.ini, that the database server is running and that this station may reach it.</source>
+        <translation>共享数据库 %1 无法使用：
+%2
+
+请检查 prize.ini 中的 Database 行、数据库服务器是否在运行，以及本抽奖点能否访问它。</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseLocation</name>
+    <message>
+        <source>The database address %1 is not a valid URL (%2).</source>
+        <translation>数据库地址 %1 不是有效的 URL（%2）。</translation>
+    </message>
+    <message>
+        <source>The database address holds a password. Kalvoro never keeps a password in prize.ini: remove it from the address and put it in the file .pgpass in your home folder (or the PGPASSWORD environment variable).</source>
+        <translation>数据库地址中包含密码。Kalvoro 从不在 prize.ini 中保存密码：请从地址中删除密码，把它写进主文件夹中的 .pgpass 文件（或 PGPASSWORD 环境变量）。</translation>
+    </message>
+    <message>
+        <source>The database address %1 names no database: it ends in /name-of-the-database.</source>
+        <translation>数据库地址 %1 没有指明数据库：地址应以 /数据库名 结尾。</translation>
+    </message>
+    <message>
+        <source>The database address %1 has a setting Kalvoro does not take: %2.</source>
+        <translation>数据库地址 %1 含有 Kalvoro 不接受的设置：%2。</translation>
     </message>
 </context>
 <context>
@@ -475,6 +536,10 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
 
 是：排除原因后重试。
 否：放弃；本次抽奖不记录任何结果，屏幕上的人仍留在抽奖中。</translation>
+    </message>
+    <message>
+        <source>The shared database server cannot be reached (%1). Kalvoro reconnects by itself as soon as it answers again.</source>
+        <translation>无法访问共享数据库服务器（%1）。服务器恢复响应后 Kalvoro 会自动重新连接。</translation>
     </message>
 </context>
 <context>
@@ -639,6 +704,34 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
     <message>
         <source>Standby copy folder</source>
         <translation>备用副本文件夹</translation>
+    </message>
+    <message>
+        <source>Test connection</source>
+        <translation>测试连接</translation>
+    </message>
+    <message>
+        <source>none: db.sqlite on this computer</source>
+        <translation>无：使用本机的 db.sqlite</translation>
+    </message>
+    <message>
+        <source>Several stations drawing from one PostgreSQL database: postgresql://user@host:5432/database. The password goes in the file .pgpass in your home folder, never here. Kalvoro uses the database from its next start.</source>
+        <translation>多个抽奖点共用一个 PostgreSQL 数据库：postgresql://用户@主机:5432/数据库。密码写在主文件夹中的 .pgpass 文件里，绝不写在这里。Kalvoro 从下次启动起使用该数据库。</translation>
+    </message>
+    <message>
+        <source>Shared database</source>
+        <translation>共享数据库</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>未保存：%1</translation>
+    </message>
+    <message>
+        <source>No shared database: this station keeps its own db.sqlite.</source>
+        <translation>没有共享数据库：本抽奖点使用自己的 db.sqlite。</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接……</translation>
     </message>
 </context>
 <context>
@@ -1028,6 +1121,10 @@ The event here is kept first as a backup file beside the database.</source>
     <message>
         <source>The event before it is kept as %1.</source>
         <translation>原来的活动已保存为 %1。</translation>
+    </message>
+    <message>
+        <source>This station draws from the shared database %1. Event files hold a station&apos;s own db.sqlite: back the shared database up on the server (pg_dump) instead.</source>
+        <translation>本抽奖点使用共享数据库 %1。活动文件保存的是单个抽奖点自己的 db.sqlite：请改为在服务器上备份共享数据库（pg_dump）。</translation>
     </message>
 </context>
 <context>
@@ -1530,6 +1627,10 @@ Put it on the cheat list anyway?</source>
     <message>
         <source>%1 is not a winner of %2 who is there any more.</source>
         <translation>%1 已不是“%2”的在场中奖者。</translation>
+    </message>
+    <message>
+        <source>%1 has won already at another station, and no photo is left to take its place.</source>
+        <translation>%1 已在另一个抽奖点中奖，且没有剩余的照片可以替补。</translation>
     </message>
 </context>
 <context>
