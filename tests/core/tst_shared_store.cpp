@@ -402,6 +402,14 @@ void TestSharedStore::serverLossIsToldAndTheStationReconnects() {
     const QList<qint64> ids = s.words({QStringLiteral("Ann"), QStringLiteral("Ben")});
     QSignalSpy links(s.db, &Database::linkChanged);
     QVERIFY(RestartTestServer());
+    // Until the station has reconnected, its statements fail as a wait that helps
+    // (the roll goes on with what it knows), not as a broken store.
+    try {
+        CandidateStore(Db()).countFree();
+        QFAIL("a statement on the lost connection succeeded");
+    } catch (const DatabaseBusyError& e) {
+        QCOMPARE(e.code(), ServerLostCode);
+    }
     // The window's own connection notices at its next look and comes back by itself.
     s.db->checkLink();
     QTRY_VERIFY_WITH_TIMEOUT(links.size() >= 2, 15000);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +57,7 @@ class TestWordWinners : public QObject {
 private slots:
     void windowHasItsControls();
     void listsOnlyWinnersSortedByClass();
+    void anotherStationsWinnerAppearsInPlace();
     void navigatorMovesWithoutDelete();
     void everyRowOfAMillionIsShown();
     void classesComeInTheClassListOrder();
@@ -119,6 +121,27 @@ void TestWordWinners::listsOnlyWinnersSortedByClass() {
              (QStringList{QStringLiteral("first prize"), QStringLiteral("first prize"),
                           QStringLiteral("second prize"), QStringLiteral("second prize")}));
     QVERIFY(rows.contains(QStringLiteral("李娜|First Prize")));
+}
+
+void TestWordWinners::anotherStationsWinnerAppearsInPlace() {
+    WinnersFixture fx;
+    fx.addWordWinner(QStringLiteral("Amy"), QStringLiteral("First Prize"));
+    fx.addWordWinner(QStringLiteral("Bob"), QStringLiteral("First Prize"));
+    WordWinnersDialog w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* table = w.findChild<QTableView*>(QStringLiteral("winnersTable"));
+    QVERIFY(table);
+    table->setCurrentIndex(table->model()->index(1, 0));
+    {
+        // Another program (a second station on the same file) records a winner.
+        const OwnConnection other(Database::instance()->location(), 2000);
+        QSqlQuery insert(other.db());
+        QVERIFY(insert.exec(QStringLiteral("insert into wz(wz,prize) values('Cy','First Prize')")));
+    }
+    // Within a second or so, without closing the window, and the operator's row stays current.
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(w).size(), 3, 2500);
+    QCOMPARE(table->currentIndex().row(), 1);
 }
 
 void TestWordWinners::navigatorMovesWithoutDelete() {

@@ -78,6 +78,9 @@ const char* const kServerAfterTables[] = {
     "create unique index prize_won_once on prize(filename) where absent is null",
 };
 
+// How long the window's connection waits for another's lock.
+constexpr int MainBusyTimeoutMs = 3000;
+
 // Schema creation and migration by several stations at once wait for each other.
 constexpr int SchemaLockKey = 0x4b616c76; // "Kalv"
 
@@ -166,7 +169,7 @@ Database::Database(QObject* parent, const QString& location)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
     db.setDatabaseName(m_filePath);
     // The report library and the winners windows may hold the file briefly.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(MainBusyTimeoutMs));
 
     QString error;
     if (!db.open()) {
@@ -293,11 +296,18 @@ void Database::checkLink() {
 }
 
 void Database::pollDataVersion() {
-    QSqlQuery version(connection());
-    if (!version.exec(QStringLiteral("pragma data_version")) || !version.next())
+    // The window's connection, whose own commits leave the number alone; it
+    // must not wait for another program's lock, so the look is skipped then.
+    QSqlDatabase db = connection();
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("pragma busy_timeout=0")))
         return;
-    const qint64 now = version.value(0).toLongLong();
+    const bool read = version.exec(QStringLiteral("pragma data_version")) && version.next();
+    const qint64 now = read ? version.value(0).toLongLong() : m_dataVersion;
     version.finish();
+    version.exec(QStringLiteral("pragma busy_timeout=%1").arg(MainBusyTimeoutMs));
+    if (!read)
+        return;
     if (m_dataVersion >= 0 && now != m_dataVersion)
         noteChange();
     m_dataVersion = now;

@@ -152,7 +152,9 @@ bool ServerConnectionLost(const QSqlDatabase& db) {
     if (!db.isValid() || !db.driver())
         return false;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt names the handle's type after libpq's struct.
+    if (!handle.isValid() || (std::strcmp(handle.typeName(), "PGconn*") != 0 &&
+                              std::strcmp(handle.typeName(), "pg_conn*") != 0))
         return false;
     PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
     return !conn || PQstatus(conn) != CONNECTION_OK;

@@ -31,7 +31,7 @@ bool PhotoWinnerStore::isWon(const QString& file) {
         const QSqlError error = m_isWon.lastError();
         // A failed statement is prepared afresh next time (the connection may be new).
         m_isWonReady = false;
-        ThrowSqlError(error);
+        ThrowSqlError(m_db, error);
     }
     const bool won = m_isWon.value(0).toLongLong() != 0;
     m_isWon.finish();

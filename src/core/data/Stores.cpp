@@ -1,5 +1,6 @@
 #include "core/data/Stores.h"
 
+#include "core/data/DatabaseLocation.h"
 #include "formats/Errors.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,8 @@ void ThrowSqlError(const QSqlError& error, const QString& fallback) {
         text = fallback.isEmpty() ? QCoreApplication::translate("Store", "The statement failed")
                                   : fallback;
     const int code = SqliteCode(error);
-    if (code == 5 || code == 6)
+    // A server that went away is waited for as a lock is: the reconnect helps.
+    if (code == 5 || code == 6 || code == ServerLostCode)
         throw DatabaseBusyError(text, code);
     throw SqlError(text, code);
 }
@@ -52,18 +54,30 @@ QString NowExpression(const QSqlDatabase& db) {
                         : QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
 }
 
+void ThrowSqlError(const QSqlDatabase& db, const QSqlError& error, const QString& fallback) {
+    if (ServerConnectionLost(db)) {
+        const QString text = error.text().trimmed().isEmpty() ? fallback : error.text();
+        throw DatabaseBusyError(text, ServerLostCode);
+    }
+    ThrowSqlError(error, fallback);
+}
+
 Store::Store(QSqlDatabase db) : m_db(std::move(db)) {}
 
 QSqlQuery Store::run(const QString& sql, const QVariantList& values) const {
+    // A server connection closed while the station reconnects: a wait helps.
+    if (!m_db.isOpen() && IsServer(m_db))
+        throw DatabaseBusyError(QCoreApplication::translate("Store", "The database is not open"),
+                                ServerLostCode);
     if (!m_db.isOpen())
         throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
     QSqlQuery q(m_db);
     if (!q.prepare(sql))
-        ThrowSqlError(q.lastError());
+        ThrowSqlError(m_db, q.lastError());
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec())
-        ThrowSqlError(q.lastError());
+        ThrowSqlError(m_db, q.lastError());
     return q;
 }
 

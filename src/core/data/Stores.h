@@ -45,6 +45,11 @@ QString NowExpression(const QSqlDatabase& db);
 // Throws DatabaseBusyError for a busy or locked database, else DatabaseError;
 // `fallback` stands in for a driver message that is empty.
 [[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& fallback = QString());
+// The same for a statement of this connection: a connection to a server that
+// was lost throws DatabaseBusyError with ServerLostCode, since waiting for the
+// reconnect helps as waiting for a lock does (the roll goes on meanwhile).
+[[noreturn]] void ThrowSqlError(const QSqlDatabase& db, const QSqlError& error,
+                                const QString& fallback = QString());
 
 class Store {
 public:

@@ -73,6 +73,9 @@ const QString& notOpenText() {
 
 QSqlDatabase openConnection(const QString& name) {
     QSqlDatabase db = QSqlDatabase::database(name, false);
+    // A server connection closed while the station reconnects: the roll waits it out.
+    if (!db.isOpen() && IsServer(db))
+        throw DatabaseBusyError(notOpenText(), ServerLostCode);
     if (!db.isOpen())
         throw DatabaseError(notOpenText());
     return db;
@@ -82,7 +85,7 @@ void prepareOn(const QSqlDatabase& db, QSqlQuery& query, const QString& sql) {
     query = QSqlQuery(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        ThrowSqlError(query.lastError(), failureText(query));
+        ThrowSqlError(db, query.lastError(), failureText(query));
 }
 } // namespace
 
@@ -105,7 +108,8 @@ void WordPicker::run(QSqlQuery& query, const QString& sql, const QVariantList& v
         if (query.exec())
             return;
         if (attempt > 0)
-            ThrowSqlError(query.lastError(), failureText(query));
+            ThrowSqlError(QSqlDatabase::database(m_connection, false), query.lastError(),
+                          failureText(query));
         // Closing a connection drops its prepared statements; after a reopen
         // they are prepared again once before the failure counts.
         prepareOn(openConnection(m_connection), query, sql);

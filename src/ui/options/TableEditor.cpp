@@ -36,6 +36,9 @@ void TableEditor::open(const QString& table) {
         m_model->clear();
         throw DatabaseError(error);
     }
+    // A shared server's stand-in for SQLite's hidden row key stays hidden too.
+    if (const int rowKey = m_model->fieldIndex(QStringLiteral("rowid")); rowKey >= 0)
+        m_view->setColumnHidden(rowKey, true);
 }
 
 bool TableEditor::isOpen() const {

@@ -167,10 +167,13 @@ void PhotoWinnersDialog::openList() {
     // be read now is read again at the next change.
     if (Database* db = Database::instance())
         connect(db, &Database::changed, this, [this] {
+            const QModelIndex current = winnersTable->currentIndex();
             try {
                 reloadList();
             } catch (const std::exception&) {
             }
+            // The operator's place in the list stays where it was.
+            KeepCurrentRow(winnersTable, current);
         });
 }
 

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 void FetchAllRows(QAbstractItemModel* model) {
     for (int before = -1;
@@ -123,4 +124,12 @@ QString DateTimeDelegate::displayText(const QVariant& value, const QLocale& loca
     if (!when.isValid())
         return QStyledItemDelegate::displayText(value, locale);
     return locale.toString(when, QLocale::ShortFormat);
+}
+
+void KeepCurrentRow(QTableView* grid, const QModelIndex& before) {
+    QAbstractItemModel* model = grid->model();
+    if (!before.isValid() || !model || model->rowCount() == 0)
+        return;
+    const int row = std::min(before.row(), model->rowCount() - 1);
+    grid->setCurrentIndex(model->index(row, before.column()));
 }

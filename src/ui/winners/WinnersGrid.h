@@ -36,6 +36,11 @@ private:
 // once, not row by row.
 void SetUpWinnersGrid(QTableView* grid, int rowHeight);
 
+// After the grid's model was read again, makes the row and column of `before`
+// (an index of the model as it was) current again, or the last row when the
+// list got shorter.
+void KeepCurrentRow(QTableView* grid, const QModelIndex& before);
+
 // A column as wide as `chars` average characters of the grid's font.
 void SetColumnWidthInChars(QTableView* grid, int column, int chars);
 

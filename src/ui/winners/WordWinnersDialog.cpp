@@ -101,11 +101,14 @@ void WordWinnersDialog::followChanges() {
     // be read now is read again at the next change.
     if (Database* db = Database::instance())
         connect(db, &Database::changed, this, [this] {
+            const QModelIndex current = winnersTable->currentIndex();
             try {
                 winnersModel->setClassOrder(PrizeClassStore(Db()).names());
                 winnersModel->reload();
             } catch (const std::exception&) {
             }
+            // The operator's place in the list stays where it was.
+            KeepCurrentRow(winnersTable, current);
         });
 }
 
