@@ -2,6 +2,8 @@
 
 #include "core/data/Database.h"
 #include "core/data/Journal.h"
+#include "core/data/PrizeClassStore.h"
+#include "formats/Errors.h"
 #include "ui/common/ErrorGuard.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/winners/WinnersGrid.h"
@@ -38,10 +40,27 @@ JournalDialog::JournalDialog(QWidget* parent) : QDialog(parent) {
         {tr("Time"), tr("Class"), tr("Change"), tr("Names and details")});
     journalTable->setModel(journalModel);
     journalTable->horizontalHeader()->setStretchLastSection(true);
-    // Wide enough for a date and time, for "特等奖 Grand Prize" and the like.
-    SetColumnWidthInChars(journalTable, TimeColumn, 20);
+    // Measured in the skin's font: wide enough for a whole date and time, for
+    // "特等奖 Grand Prize" and the like.
+    ensurePolished();
+    journalTable->ensurePolished();
+    SetColumnWidthInChars(journalTable, TimeColumn, 16);
+    WidenColumnFor(journalTable, TimeColumn, {QStringLiteral("2026-12-31 23:59:59")});
     SetColumnWidthInChars(journalTable, ClassColumn, 18);
-    SetColumnWidthInChars(journalTable, KindColumn, 16);
+    QStringList classes{tr("every class")};
+    try {
+        classes << PrizeClassStore(Db()).names();
+    } catch (const DatabaseError&) {
+        // The journal's own reading reports a database that cannot be read.
+    }
+    WidenColumnFor(journalTable, ClassColumn, classes);
+    QStringList kinds;
+    for (const QString& kind : {Journal::Draw, Journal::Absent, Journal::Delete, Journal::Reset,
+                                Journal::Load, Journal::Generate, Journal::EmptyList,
+                                Journal::PresetAdded, Journal::PresetRemoved, Journal::Undo})
+        kinds << kindText(kind);
+    SetColumnWidthInChars(journalTable, KindColumn, 8);
+    WidenColumnFor(journalTable, KindColumn, kinds);
     outer->addWidget(journalTable, 1);
 
     auto* bar = new QHBoxLayout;
