@@ -120,7 +120,11 @@ void CandidateStore::removeWinner(qint64 id) {
 }
 
 qlonglong CandidateStore::restoreWinners(const QJsonArray& rows) {
-    // Every row is checked before any is written, so the message names them all.
+    // Every row is checked before any is written: the message names them all,
+    // and a namesake restored first does not count as a win of a preset's row.
+    QSqlQuery presetWonAgain = prepare(
+        QStringLiteral("select count(*) from wz where id=? or (wz=? and prize is not null)"));
+    QSqlQuery rowNow = prepare(QStringLiteral("select prize from wz where id=?"));
     QStringList again, gone;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
@@ -128,17 +132,18 @@ qlonglong CandidateStore::restoreWinners(const QJsonArray& rows) {
         const QString name = row.value(QStringLiteral("wz")).toString();
         if (!Journal::valueOf(row, QStringLiteral("from_preset")).isNull()) {
             // The row went with the reset; it comes back unless the person won again.
-            if (count(QStringLiteral("select count(*) from wz where id=? or (wz=? and prize is "
-                                     "not null)"),
-                      {id, name}) > 0)
+            runPrepared(presetWonAgain, {id, name});
+            if (presetWonAgain.next() && presetWonAgain.value(0).toLongLong() > 0)
                 again << name;
+            presetWonAgain.finish();
             continue;
         }
-        QSqlQuery now = run(QStringLiteral("select wz,prize from wz where id=?"), {id});
-        if (!now.next())
+        runPrepared(rowNow, {id});
+        if (!rowNow.next())
             gone << name;
-        else if (!now.value(1).isNull())
+        else if (!rowNow.value(0).isNull())
             again << name;
+        rowNow.finish();
     }
     if (!gone.isEmpty())
         throw UndoConflict(QCoreApplication::translate(
@@ -146,28 +151,23 @@ qlonglong CandidateStore::restoreWinners(const QJsonArray& rows) {
                                           "list. Nothing was changed.")
                                .arg(Journal::nameList(gone, 5)));
     if (!again.isEmpty())
-        throw UndoConflict(QCoreApplication::translate(
-                               "Journal", "It cannot be undone: %1 has been drawn again since, "
-                                          "and would win twice. Nothing was changed.")
-                               .arg(Journal::nameList(again, 5)));
+        throw Journal::drawnAgain(again);
+    QSqlQuery insert =
+        prepare(QStringLiteral("insert into wz(id,wz,prize,from_preset,absent) values(?,?,?,?,?)"));
+    QSqlQuery update =
+        prepare(QStringLiteral("update wz set prize=?, absent=? where id=? and prize is null"));
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         QVariantList values;
         for (const char* column : {"id", "wz", "prize", "from_preset", "absent"})
             values << Journal::valueOf(row, QLatin1String(column));
         if (!values.at(3).isNull()) {
-            run(QStringLiteral("insert into wz(id,wz,prize,from_preset,absent) values(?,?,?,?,?)"),
-                values);
+            runPrepared(insert, values);
             continue;
         }
-        const QSqlQuery q =
-            run(QStringLiteral("update wz set prize=?, absent=? where id=? and prize is null"),
-                {values.at(2), values.at(4), values.at(0)});
-        if (q.numRowsAffected() != 1)
-            throw UndoConflict(QCoreApplication::translate(
-                                   "Journal", "It cannot be undone: %1 has been drawn again since, "
-                                              "and would win twice. Nothing was changed.")
-                                   .arg(values.at(1).toString()));
+        runPrepared(update, {values.at(2), values.at(4), values.at(0)});
+        if (update.numRowsAffected() != 1)
+            throw Journal::drawnAgain({values.at(1).toString()});
     }
     return rows.size();
 }

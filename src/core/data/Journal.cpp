@@ -133,6 +133,14 @@ qlonglong Journal::undo(qint64 entryId) {
     return back;
 }
 
+UndoConflict Journal::drawnAgain(const QStringList& names) {
+    return UndoConflict(QCoreApplication::translate("Journal",
+                                                    "It cannot be undone: %1 has been drawn again "
+                                                    "since, and would win twice. Nothing was "
+                                                    "changed.")
+                            .arg(nameList(names, 5)));
+}
+
 QString Journal::nameList(const QStringList& names, int shown) {
     if (names.size() <= shown)
         return names.join(QStringLiteral(", "));
@@ -149,17 +157,22 @@ QString Journal::rowsDetail(const QString& table, const QJsonArray& rows) {
 
 QJsonArray Journal::rowsOf(QSqlQuery& rows) {
     QJsonArray out;
+    QStringList columns;
     while (rows.next()) {
-        const QSqlRecord record = rows.record();
+        if (columns.isEmpty()) {
+            const QSqlRecord record = rows.record();
+            for (int i = 0; i < record.count(); ++i)
+                columns << record.fieldName(i);
+        }
         QJsonObject row;
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = record.value(i);
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = rows.value(i);
             if (v.isNull())
-                row.insert(record.fieldName(i), QJsonValue::Null);
+                row.insert(columns.at(i), QJsonValue::Null);
             else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-                row.insert(record.fieldName(i), v.toLongLong());
+                row.insert(columns.at(i), v.toLongLong());
             else
-                row.insert(record.fieldName(i), v.toString());
+                row.insert(columns.at(i), v.toString());
         }
         out.append(row);
     }

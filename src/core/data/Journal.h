@@ -76,6 +76,8 @@ public:
     // undoable change or is undone already; nothing is changed then.
     qlonglong undo(qint64 entryId);
 
+    // The refusal of an undo that would make these people win twice.
+    static UndoConflict drawnAgain(const QStringList& names);
     // Names joined for a description, at most `shown` of them.
     static QString nameList(const QStringList& names, int shown = 20);
     // A reset's or deletion's detail: the rows taken from one table.

@@ -126,25 +126,25 @@ void PhotoWinnerStore::remove(const QString& file, const QString& prizeClass) {
 }
 
 qlonglong PhotoWinnerStore::restore(const QJsonArray& rows) {
+    QSqlQuery wonNow = prepare(QStringLiteral("select count(*) from prize where filename=?"));
     QStringList again;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
-        if (count(QStringLiteral("select count(*) from prize where filename=?"),
-                  {Journal::valueOf(row, QStringLiteral("filename"))}) > 0)
+        runPrepared(wonNow, {Journal::valueOf(row, QStringLiteral("filename"))});
+        if (wonNow.next() && wonNow.value(0).toLongLong() > 0)
             again << row.value(QStringLiteral("name")).toString();
+        wonNow.finish();
     }
     if (!again.isEmpty())
-        throw UndoConflict(QCoreApplication::translate(
-                               "Journal", "It cannot be undone: %1 has been drawn again since, "
-                                          "and would win twice. Nothing was changed.")
-                               .arg(Journal::nameList(again, 5)));
+        throw Journal::drawnAgain(again);
+    QSqlQuery insert = prepare(
+        QStringLiteral("insert into prize(filename,name,class,rq,absent) values(?,?,?,?,?)"));
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         QVariantList values;
         for (const char* column : {"filename", "name", "class", "rq", "absent"})
             values << Journal::valueOf(row, QLatin1String(column));
-        run(QStringLiteral("insert into prize(filename,name,class,rq,absent) values(?,?,?,?,?)"),
-            values);
+        runPrepared(insert, values);
     }
     return rows.size();
 }
