@@ -54,10 +54,9 @@ bool JournalEntry::isUndoable() const {
 
 void Journal::write(const QString& kind, const QString& prizeClass, const QString& description,
                     const QString& detail) const {
-    // The id is worked out here rather than left to the database, so the
-    // statement is the same on every SQL server; the write lock is held.
-    run(QStringLiteral("insert into journal(id,at,class,kind,description,detail) "
-                       "select coalesce(max(id),0)+1,?,?,?,?,? from journal"),
+    // The id comes from the table itself (SQLite's integer key, a server's
+    // identity column), so two stations writing at once never take the same.
+    run(QStringLiteral("insert into journal(at,class,kind,description,detail) values(?,?,?,?,?)"),
         {now(), prizeClass.isEmpty() ? QVariant() : QVariant(prizeClass), kind, description,
          detail.isEmpty() ? QVariant() : QVariant(detail)});
 }
