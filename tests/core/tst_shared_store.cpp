@@ -4,6 +4,7 @@
 // station learns of the others' changes.
 #include "core/data/CandidateStore.h"
 #include "core/data/Database.h"
+#include "core/data/Journal.h"
 #include "core/data/PhotoWinnerStore.h"
 #include "core/data/PresetStore.h"
 #include "core/data/PrizeClassStore.h"
@@ -41,6 +42,8 @@ private slots:
     void aLostLineIsReplacedBeforeItIsShown();
     void aLostPhotoIsReplacedFromTheFolder_data();
     void aLostPhotoIsReplacedFromTheFolder();
+    void aResetIsJournaledAndUndoneAlike_data();
+    void aResetIsJournaledAndUndoneAlike();
     void otherStationsChangesArriveWithinASecond_data();
     void otherStationsChangesArriveWithinASecond();
     void aSecondStationFindsTheSchemaMade();
@@ -347,6 +350,42 @@ void TestSharedStore::aLostPhotoIsReplacedFromTheFolder() {
     QVERIFY(!none.recorded);
     QVERIFY2(none.error.contains(QStringLiteral("Ann.jpg")), qPrintable(none.error));
     QCOMPARE(s.program.count(QStringLiteral("select count(*) from prize")), 2);
+}
+
+void TestSharedStore::aResetIsJournaledAndUndoneAlike_data() {
+    addBackends();
+}
+
+void TestSharedStore::aResetIsJournaledAndUndoneAlike() {
+    QFETCH(bool, server);
+    SKIP_WITHOUT_SERVER(server);
+    Station s(server);
+    const QList<qint64> ids = s.words({QStringLiteral("Ann"), QStringLiteral("Ben")});
+    StopRequest request;
+    request.databaseFile = s.location();
+    request.timeoutMs = 2000;
+    request.mode = DrawMode::Word;
+    request.prizeClass = QStringLiteral("First Prize");
+    request.lines = {{ids.at(0), QStringLiteral("Ann")}};
+    QVERIFY(RecordStop(request).recorded);
+    PhotoWinnerStore(Db()).record(QStringLiteral("/p/Cy.jpg"), QStringLiteral("Cy.jpg"),
+                                  QStringLiteral("First Prize"));
+    QCOMPARE(CandidateStore(Db()).resetWinners(QStringLiteral("First Prize")), 1);
+    // The draw and the reset are in the journal, newest first, on either backend.
+    Journal journal(Db());
+    const QList<JournalEntry> entries = journal.entries();
+    QVERIFY(entries.size() >= 2);
+    QCOMPARE(entries.at(0).kind, Journal::Reset);
+    QVERIFY(std::any_of(entries.cbegin(), entries.cend(),
+                        [](const JournalEntry& e) { return e.kind == Journal::Draw; }));
+    // Undone once exactly: Ann is a winner again, a second undo is refused.
+    const std::optional<JournalEntry> reset = journal.lastUndoable();
+    QVERIFY(reset);
+    QCOMPARE(journal.undo(reset->id), 1);
+    QCOMPARE(s.program.sql(QStringLiteral("select prize from wz where id=?"), {ids.at(0)}),
+             QVariant(QStringLiteral("First Prize")));
+    QVERIFY_THROWS_EXCEPTION(UndoConflict, journal.undo(reset->id));
+    QCOMPARE(CandidateStore(Db()).countWinners(), 1);
 }
 
 void TestSharedStore::otherStationsChangesArriveWithinASecond_data() {
