@@ -449,10 +449,6 @@ Check the Database line in prize.ini, that the database server is running and th
 <context>
     <name>DatabaseLocation</name>
     <message>
-        <source>The database address %1 is not a valid URL (%2).</source>
-        <translation>数据库地址 %1 不是有效的 URL（%2）。</translation>
-    </message>
-    <message>
         <source>The database address holds a password. Kalvoro never keeps a password in prize.ini: remove it from the address and put it in the file .pgpass in your home folder (or the PGPASSWORD environment variable).</source>
         <translation>数据库地址中包含密码。Kalvoro 从不在 prize.ini 中保存密码：请从地址中删除密码，把它写进主文件夹中的 .pgpass 文件（或 PGPASSWORD 环境变量）。</translation>
     </message>
@@ -463,6 +459,10 @@ Check the Database line in prize.ini, that the database server is running and th
     <message>
         <source>The database address %1 has a setting Kalvoro does not take: %2.</source>
         <translation>数据库地址 %1 含有 Kalvoro 不接受的设置：%2。</translation>
+    </message>
+    <message>
+        <source>The database address is not a valid URL: it reads postgresql://user@host:port/database.</source>
+        <translation>数据库地址不是有效的 URL：格式为 postgresql://用户@主机:端口/数据库。</translation>
     </message>
 </context>
 <context>

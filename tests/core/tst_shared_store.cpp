@@ -109,6 +109,9 @@ void TestSharedStore::addressesAreCheckedBeforeUse_data() {
         << QStringLiteral("password");
     QTest::newRow("no database") << QStringLiteral("postgresql://gala@db.example/") << true
                                  << QStringLiteral("names no database");
+    QTest::newRow("not a url, password in it")
+        << QStringLiteral("postgresql://gala:secret@db.example:port/party") << true
+        << QStringLiteral("not a valid URL");
     QTest::newRow("unknown setting")
         << QStringLiteral("postgresql://gala@db.example/party?options=-cfsync=off") << true
         << QStringLiteral("options");

@@ -48,8 +48,10 @@ DatabaseLocation DatabaseLocation::fromText(const QString& text) {
     location.m_text = trimmed;
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid()) {
-        location.m_problem =
-            tr("The database address %1 is not a valid URL (%2).").arg(trimmed, url.errorString());
+        // Not echoed: the text may hold a password the parser could not find.
+        location.m_text.clear();
+        location.m_problem = tr("The database address is not a valid URL: it reads "
+                                "postgresql://user@host:port/database.");
         return location;
     }
     const QUrlQuery query(url);
