@@ -30,6 +30,7 @@
 class TestWholeEvent : public QObject {
     Q_OBJECT
 private slots:
+    void stripFollowsTheSharedDatabase();
     void photoEvent_data();
     void photoEvent();
     void wordEvent_data();
@@ -86,6 +87,29 @@ void draw(MainWindowHarness& h, int classIndex, int words = 1) {
     h.ticks(2);
 }
 } // namespace
+
+void TestWholeEvent::stripFollowsTheSharedDatabase() {
+    if (TestServerUrl().isEmpty())
+        QSKIP(NoTestServer);
+    if (qEnvironmentVariableIsEmpty("KALVORO_TEST_PG_DIR"))
+        QSKIP("The test server cannot be restarted: KALVORO_TEST_PG_DIR is not set");
+    ScratchServerDatabase shared;
+    MainWindowHarness h(onBackend(WordIni(), &shared));
+    const QLabel* link = child<QLabel>(h.form.get(), "databaseLinkLabel");
+    QCOMPARE(link->text(), QStringLiteral("Shared database: connected"));
+    // What the strip said at each turn of the link, as the operator saw it.
+    QStringList said;
+    connect(Database::instance(), &Database::linkChanged, link,
+            [&said, link] { said << link->text(); });
+    QVERIFY(RestartTestServer());
+    Database::instance()->checkLink();
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 2, 15000);
+    QCOMPARE(said, (QStringList{QStringLiteral("Shared database: reconnecting..."),
+                                QStringLiteral("Shared database: connected")}));
+    // Back in business: a draw is recorded on the server.
+    draw(h, 0);
+    QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize is not null")), 1);
+}
 
 void TestWholeEvent::photoEvent_data() {
     addBackends();
