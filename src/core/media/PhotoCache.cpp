@@ -38,8 +38,11 @@ constexpr std::size_t MaxDemand = 4;
 constexpr int PreviewQuality = 85;
 // A preview of another making (size, quality, orientation rules) gets another name.
 constexpr char PreviewVersion[] = "kalvoro-preview-1";
-// Camera thumbnails smaller than this make a roll look blurred: decode instead.
+// Camera thumbnails smaller than this make a blurred preview: decode instead.
 constexpr int MinRollThumbnailSide = 320;
+// A photo with no preview yet rolls past on its camera thumbnail (160x120 as
+// most cameras write it) rather than wait for a decode; smaller ones are icons.
+constexpr int MinColdThumbnailSide = 120;
 
 void setError(QString* error, const QString& path, const QString& reason) {
     if (error)
@@ -646,6 +649,7 @@ void PhotoCache::work() {
         Preview preview; // a preview to store
         bool writeDisk = false;
         bool fromPreview = false;
+        bool fromThumbnail = false;
         const bool exists = stamp.size >= 0;
         if (!exists) {
             setError(&error, job.path,
@@ -665,6 +669,12 @@ void PhotoCache::work() {
                 }
             }
             fromPreview = !small.isNull();
+            // Cold: the camera's thumbnail keeps the roll at its pace while the
+            // preview is made later, away from the roll.
+            if (small.isNull() && job.kind == JobKind::Roll) {
+                small = LoadCameraThumbnail(job.path, MinColdThumbnailSide);
+                fromThumbnail = !small.isNull();
+            }
             if (small.isNull()) {
                 small = LoadPhotoPreview(job.path, 0, &error, MinRollThumbnailSide);
                 preview = makePreview(small, std::max(small.width(), small.height()));
@@ -713,8 +723,13 @@ void PhotoCache::work() {
                     entry->frame.error = error;
                     entry->stamp = stamp;
                     entry->done = true;
-                    ++(fromPreview ? d->counters.rollFromPreview : d->counters.rollDecoded);
+                    ++(fromPreview     ? d->counters.rollFromPreview
+                       : fromThumbnail ? d->counters.rollFromThumbnail
+                                       : d->counters.rollDecoded);
                 }
+                // Its preview is still to be made, after the roll's own work.
+                if (fromThumbnail && current)
+                    d->warmPreviews.push_back(job.path);
                 break;
             case JobKind::Sharp:
             case JobKind::Display:

@@ -2,6 +2,7 @@
 
 #include "formats/ExifReader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,26 @@ bool thumbnailFits(const QImage& thumb, QSize stored) {
     return std::abs(small - photo) <= 0.03 * photo;
 }
 
-// A preview is kept JPEG-compressed: a few kilobytes each, so thousands fit.
+// The EXIF thumbnail in `head`, upright, when it is usable for a photo of
+// `stored` pixels; else a null image.
+QImage cameraThumbnail(const QByteArray& head, QSize stored, int minSide) {
+    const JpegExif exif = ReadJpegExif(head);
+    if (exif.thumbnail.isEmpty() || !stored.isValid())
+        return {};
+    QBuffer bytes;
+    bytes.setData(exif.thumbnail);
+    bytes.open(QIODevice::ReadOnly);
+    QImageReader reader(&bytes, "jpeg");
+    // Only what the header promised: a decoder asked to read another picture
+    // hidden behind it, or one of another size, is not followed.
+    if (reader.size() != exif.thumbnailSize)
+        return {};
+    QImage thumb = reader.read();
+    if (thumb.size() != exif.thumbnailSize || !thumbnailFits(thumb, stored) ||
+        std::max(thumb.width(), thumb.height()) < minSide)
+        return {};
+    return forDisplay(ApplyExifOrientation(thumb, exif.orientation));
+}
 } // namespace
 
 QSize DisplaySizeFor(QSize photo, QSize target, bool stretch) {
@@ -134,21 +154,32 @@ QImage LoadPhotoPreview(const QString& path, int side, QString* error, int minTh
         return {};
     side = side > 0 ? side : PreviewSideFor(stored);
 
-    const JpegExif exif = ReadJpegExif(head);
-    if (!exif.thumbnail.isEmpty()) {
-        QImage thumb = QImage::fromData(exif.thumbnail, "JPG");
-        if (thumbnailFits(thumb, stored) &&
-            std::max(thumb.width(), thumb.height()) >= std::max(minThumbnailSide, 64)) {
-            thumb = ApplyExifOrientation(thumb, exif.orientation);
-            const QSize shown = fitInto(thumb.size(), side);
-            if (shown != thumb.size())
-                thumb = thumb.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return forDisplay(std::move(thumb));
-        }
+    QImage thumb = cameraThumbnail(head, stored, std::max(minThumbnailSide, 64));
+    if (!thumb.isNull()) {
+        const QSize shown = fitInto(thumb.size(), side);
+        if (shown != thumb.size())
+            thumb = thumb.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return thumb;
     }
-
     return decodeUpright(reader, stored, path, error,
                          [side](QSize upright) { return fitInto(upright, side); });
+}
+
+QImage LoadCameraThumbnail(const QString& path, int minSide) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(HeadBytes);
+    // The photo's own size is in the same head, after the EXIF block.
+    QSize stored = JpegFrameSize(head);
+    if (!stored.isValid()) {
+        file.seek(0);
+        QImageReader reader(&file);
+        stored = storedSize(reader, path, nullptr);
+        if (!stored.isValid())
+            return {};
+    }
+    return cameraThumbnail(head, stored, minSide);
 }
 
 QImage ApplyExifOrientation(const QImage& image, int orientation) {

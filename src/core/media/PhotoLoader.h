@@ -30,6 +30,13 @@ QImage LoadPhotoForDisplay(const QString& path, QSize target, bool stretch,
 QImage LoadPhotoPreview(const QString& path, int side, QString* error = nullptr,
                         int minThumbnailSide = 64);
 
+// The camera's EXIF thumbnail of a JPEG, upright, when it pictures the whole
+// photo and has at least `minSide` pixels on its long side; else a null image.
+// Costs one read of the file's first kilobytes and a tiny decode: what the roll
+// shows of a photo that has no preview yet. A thumbnail that lies about its
+// size, its place or its format is not used.
+QImage LoadCameraThumbnail(const QString& path, int minSide);
+
 // The long side of a roll preview of a photo of `stored` pixels: an eighth of
 // it (the JPEG decoder's cheapest scale, it reads a 12-megapixel photo at
 // 500x375), but never below 480 pixels nor above 1024.
@@ -39,9 +46,10 @@ int PreviewSideFor(QSize stored);
 //
 // The roll: queueRollPhoto() puts the roll's upcoming picks in a queue; worker
 // threads make each one's frame (the photo at the display size, from its
-// preview) in the queue's order, and takeRollFrame() hands the oldest over once
-// it is made. clearRoll() cancels what has not been made; a frame finished for
-// a cleared queue is dropped.
+// preview, or from the camera's EXIF thumbnail while it has none) in the
+// queue's order, and takeRollFrame() hands the oldest over once it is made.
+// clearRoll() cancels what has not been made; a frame finished for a cleared
+// queue is dropped.
 //
 // Previews: small upright JPEGs of every photo, kept in memory (an eighth of
 // the memory limit) and in a folder on disk (the user's cache folder unless
@@ -126,9 +134,11 @@ public:
         int previewHits = 0;
         int directLoads = 0;
         int failures = 0;
-        // Roll frames made from a preview (memory or disk), from the photo itself,
-        // and the picks dropped before their decode started.
+        // Roll frames made from a preview (memory or disk), from the camera's
+        // EXIF thumbnail (no preview yet), from the photo itself, and the picks
+        // dropped before their decode started.
         int rollFromPreview = 0;
+        int rollFromThumbnail = 0;
         int rollDecoded = 0;
         int rollCancelled = 0;
     };
