@@ -696,6 +696,38 @@ private slots:
                  (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
     }
 
+    void aStoredPreviewServesOthersUntilThePhotoChanges() {
+        // The workbook's thumbnails read the roll's previews instead of the photos.
+        const QString path = writePhoto(Fixtures::Quadrants(QSize(1600, 800)));
+        QTemporaryDir folder;
+        QVERIFY(LoadStoredPreview(path, 64, folder.path()).isNull());
+        {
+            PhotoCache cache;
+            cache.setPreviewFolder(folder.path());
+            cache.setPhotos({path}, QSize(800, 600));
+            QVERIFY(cache.waitForIdle(30000));
+        }
+        const QImage small = LoadStoredPreview(path, 64, folder.path());
+        QCOMPARE(small.size(), QSize(64, 32));
+        QCOMPARE(Corners(small),
+                 (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        // It is the stored file that is read, not the photo: a preview made
+        // grey on disk comes out grey.
+        QImage grey(QSize(480, 240), QImage::Format_RGB32);
+        grey.fill(QColor(128, 128, 128));
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(Fixtures::WriteFile(folder.filePath(files.first()), Fixtures::EncodeJpeg(grey)));
+        QVERIFY(std::abs(LoadStoredPreview(path, 64, folder.path()).pixelColor(32, 16).red() -
+                         128) <= 2);
+        // A damaged preview is no preview; neither is one of the photo before an edit.
+        QVERIFY(Fixtures::WriteFile(folder.filePath(files.first()), QByteArray("\xFF\xD8 cut")));
+        QVERIFY(LoadStoredPreview(path, 64, folder.path()).isNull());
+        QVERIFY(Fixtures::WriteFile(folder.filePath(files.first()), Fixtures::EncodeJpeg(grey)));
+        QVERIFY(Fixtures::WriteFile(path, Fixtures::EncodeJpeg(Fixtures::Quadrants({800, 400}))));
+        QVERIFY(LoadStoredPreview(path, 64, folder.path()).isNull());
+    }
+
     void aSharpRequestBringsTheDisplaySize() {
         const QString path = writePhoto(Fixtures::PhotoLike(QSize(4000, 3000), 8));
         PhotoCache cache;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -12,7 +11,6 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -36,8 +34,6 @@ namespace {
 // Requests of the roll that are not reached in time are dropped, oldest first.
 constexpr std::size_t MaxDemand = 4;
 constexpr int PreviewQuality = 85;
-// A preview of another making (size, quality, orientation rules) gets another name.
-constexpr char PreviewVersion[] = "kalvoro-preview-1";
 // Camera thumbnails smaller than this make a blurred preview: decode instead.
 constexpr int MinRollThumbnailSide = 320;
 // A photo with no preview yet rolls past on its camera thumbnail (160x120 as
@@ -88,6 +84,10 @@ std::optional<Stamp> stampOf(const QString& path) {
         return std::nullopt;
     return Stamp{qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                  qint64(info.st_size)};
+}
+
+QString previewFile(const QString& folder, const QString& path, const Stamp& stamp) {
+    return PreviewFileName(folder, path, stamp.size, stamp.modified);
 }
 
 // A store with a byte count, least recently used first out.
@@ -337,12 +337,7 @@ struct PhotoCache::Private {
             return {};
         if (!folderMade)
             folderMade = QDir().mkpath(folder);
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(path.toUtf8());
-        hash.addData(QStringLiteral("\n%1\n%2\n").arg(stamp.size).arg(stamp.modified).toUtf8());
-        hash.addData(QByteArrayView(PreviewVersion));
-        return folder + QLatin1Char('/') + QString::fromLatin1(hash.result().toHex()) +
-               QStringLiteral(".jpg");
+        return previewFile(folder, path, stamp);
     }
 };
 
@@ -354,9 +349,7 @@ PhotoCache::PhotoCache(QObject* parent) : QObject(parent), d(std::make_unique<Pr
     d->threads = std::clamp(QThread::idealThreadCount(), 1, 2);
     d->pool.setMaxThreadCount(d->threads);
     d->pool.setThreadPriority(QThread::LowPriority);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (!cache.isEmpty())
-        d->folder = cache + QStringLiteral("/previews");
+    d->folder = DefaultPreviewFolder();
 }
 
 PhotoCache::~PhotoCache() {

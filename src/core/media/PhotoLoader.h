@@ -37,10 +37,27 @@ QImage LoadPhotoPreview(const QString& path, int side, QString* error = nullptr,
 // size, its place or its format is not used.
 QImage LoadCameraThumbnail(const QString& path, int minSide);
 
+// The same from the first bytes of a JPEG file (`head`) and the photo's stored
+// size: never reads outside `head`, never decodes more than the thumbnail's
+// header promised.
+QImage CameraThumbnailFromHead(const QByteArray& head, QSize stored, int minSide);
+
 // The long side of a roll preview of a photo of `stored` pixels: an eighth of
 // it (the JPEG decoder's cheapest scale, it reads a 12-megapixel photo at
 // 500x375), but never below 480 pixels nor above 1024.
 int PreviewSideFor(QSize stored);
+
+// Where PhotoCache keeps its previews unless told otherwise: the user's cache folder.
+QString DefaultPreviewFolder();
+// The preview's file in `folder` for the photo at `path` of `size` bytes,
+// modified at `modifiedNs`: an edited or replaced photo gets a new name.
+QString PreviewFileName(const QString& folder, const QString& path, qint64 size, qint64 modifiedNs);
+
+// The photo at most `side` pixels on its long side, from the preview PhotoCache
+// keeps of it in `folder` for the file as it is now; a null image when there is
+// none (or it cannot be read): a few kilobytes read instead of the photo's megabytes.
+QImage LoadStoredPreview(const QString& path, int side,
+                         const QString& folder = DefaultPreviewFolder());
 
 // Keeps the roll's photos coming without a decode on the UI thread.
 //
