@@ -252,6 +252,7 @@ struct PhotoCache::Private {
     QHash<QString, bool> busy; // being decoded; true for a display decode
     int threads = 1;
     int running = 0;
+    int previewsRunning = 0;
     bool stopping = false;
     Counters counters;
 
@@ -319,6 +320,10 @@ struct PhotoCache::Private {
             busy.insert(job.path, true);
             return true;
         }
+        // While a roll runs, previews get one worker at most: the other stays
+        // free for the roll's next frame.
+        if (!roll.empty() && previewsRunning > 0)
+            return false;
         while (!warmPreviews.empty()) {
             job.path = warmPreviews.front();
             warmPreviews.pop_front();
@@ -326,6 +331,7 @@ struct PhotoCache::Private {
                 continue;
             job.kind = JobKind::Preview;
             busy.insert(job.path, false);
+            ++previewsRunning;
             return true;
         }
         return false;
@@ -469,6 +475,8 @@ void PhotoCache::clearRoll() {
         if (!entry.started)
             ++d->counters.rollCancelled;
     d->roll.clear();
+    // Previews held back for the roll may use both workers again.
+    startWorkers();
 }
 
 void PhotoCache::requestSharp(const QString& path) {
@@ -633,6 +641,7 @@ void PhotoCache::work() {
         if (job.kind == JobKind::Preview && !diskFile.isEmpty() && QFile::exists(diskFile)) {
             std::unique_lock lock(d->mutex);
             d->busy.remove(job.path);
+            --d->previewsRunning;
             continue;
         }
 
@@ -735,6 +744,7 @@ void PhotoCache::work() {
                     d->notify.remove(job.path);
                 break;
             case JobKind::Preview:
+                --d->previewsRunning;
                 break;
             }
         }
