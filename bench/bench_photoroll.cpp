@@ -92,6 +92,7 @@ std::unique_ptr<CameraPhotos> CameraPhotos::s_instances[2];
 struct RollResult {
     int frames = 0;
     qint64 maxGapMs = 0;
+    qint64 firstFrameMs = -1; // from Space to the first frame
     double seconds = 0;
 };
 
@@ -182,8 +183,12 @@ void PipelineRoll(benchmark::State& state) {
                 continue;
             benchmark::DoNotOptimize(frame->image);
             const qint64 now = clock.elapsed();
-            // The first gap counts from Space: the roll starts with nothing made.
-            result.maxGapMs = std::max(result.maxGapMs, now - last);
+            // The roll starts with nothing made: the wait for the first frame is
+            // the start's delay, the gaps are between frames.
+            if (result.firstFrameMs < 0)
+                result.firstFrameMs = now;
+            else
+                result.maxGapMs = std::max(result.maxGapMs, now - last);
             last = now;
             ++result.frames;
             if (picked >= order.size() && cache.rollQueueLength() == 0)
@@ -199,6 +204,7 @@ void PipelineRoll(benchmark::State& state) {
     state.SetLabel(labels[kind]);
     state.counters["frames/s"] = result.frames / result.seconds;
     state.counters["max_gap_ms"] = double(result.maxGapMs);
+    state.counters["first_frame_ms"] = double(result.firstFrameMs);
     // Processor time of every thread per frame shown, over the roll.
     state.counters["cpu_ms/frame"] = result.frames > 0 ? cpu * 1000.0 / result.frames : 0.0;
     state.counters["decoded"] = cache.counters().rollDecoded;

@@ -81,7 +81,7 @@ void Prepare(int photos, bool exifThumbnail, bool previews = false) {
     QDir(DefaultPreviewFolder()).removeRecursively();
     if (previews) {
         QList<QByteArray> made;
-        for (int i = 0; i < pictures; ++i) {
+        for (int i = 0; i < std::min(photos, pictures); ++i) {
             QByteArray jpeg;
             QBuffer buffer(&jpeg);
             buffer.open(QIODevice::WriteOnly);
@@ -89,7 +89,7 @@ void Prepare(int photos, bool exifThumbnail, bool previews = false) {
             made << jpeg;
         }
         for (int i = 0; i < photos; ++i)
-            StorePreview(files.at(i), made.at(i % pictures));
+            StorePreview(files.at(i), made.at(i % made.size()));
     }
     QSqlDatabase db = Db();
     db.transaction();
