@@ -191,7 +191,7 @@ struct RollEntry {
 void lowerThisThreadsPriority() {
 #ifdef Q_OS_LINUX
     // QThread's priorities do not act on Linux's normal scheduling class; a
-    // per-thread nice value does, and keeps decoding out of the tick's way.
+    // per-thread nice value does, and keeps previews out of the roll's way.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
@@ -230,7 +230,10 @@ struct PhotoCache::Private {
     // Standard mutexes rather than QMutex: thread sanitizers see through them.
     mutable std::mutex mutex;
     std::condition_variable idle;
+    // The roll, the stop and get() at the program's own priority: a busy
+    // machine must not starve the roll. Previews for later run niced.
     QThreadPool pool;
+    QThreadPool previewPool;
 
     LruStore<QImage> display;
     LruStore<Preview> previews;
@@ -251,17 +254,20 @@ struct PhotoCache::Private {
     std::deque<QString> warmPreviews;
     QHash<QString, bool> busy; // being decoded; true for a display decode
     int threads = 1;
-    int running = 0;
-    int previewsRunning = 0;
+    int running = 0; // workers of both pools
+    int urgentWorkers = 0;
+    int previewWorkers = 0;
     bool stopping = false;
     Counters counters;
 
     qint64 previewLimit() const { return limit / 8; }
     qint64 displayLimit() const { return limit - previewLimit(); }
-    bool hasWork() const {
-        return !sharp.empty() || rollWaiting() != nullptr || !demand.empty() ||
-               !warmPreviews.empty();
+    bool hasUrgentWork() const {
+        return !sharp.empty() || rollWaiting() != nullptr || !demand.empty();
     }
+    // While a roll runs, previews get one worker at most: the other core stays
+    // free for the roll, the program and the display.
+    int previewRoom() const { return roll.empty() ? threads : 1; }
     RollEntry* rollWaiting() {
         for (RollEntry& entry : roll)
             if (!entry.started)
@@ -291,10 +297,12 @@ struct PhotoCache::Private {
         }
     }
 
-    bool takeJob(Job& job) {
+    bool takeJob(Job& job, bool preview) {
         job.target = target;
         job.stretch = stretch;
         job.generation = generation;
+        if (preview)
+            return takePreviewJob(job);
         // The stopped photo first, then the roll in its order, then what get()
         // wanted, then previews for later.
         if (!sharp.empty()) {
@@ -320,9 +328,11 @@ struct PhotoCache::Private {
             busy.insert(job.path, true);
             return true;
         }
-        // While a roll runs, previews get one worker at most: the other stays
-        // free for the roll's next frame.
-        if (!roll.empty() && previewsRunning > 0)
+        return false;
+    }
+
+    bool takePreviewJob(Job& job) {
+        if (previewWorkers > previewRoom())
             return false;
         while (!warmPreviews.empty()) {
             job.path = warmPreviews.front();
@@ -331,7 +341,6 @@ struct PhotoCache::Private {
                 continue;
             job.kind = JobKind::Preview;
             busy.insert(job.path, false);
-            ++previewsRunning;
             return true;
         }
         return false;
@@ -350,11 +359,13 @@ struct PhotoCache::Private {
 PhotoCache::PhotoCache(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     setObjectName(QStringLiteral("PhotoCache"));
     keepLargeImagesOutOfTheHeap();
-    // Both cores on a two-core machine: the workers run niced, so the UI thread
-    // and the display server still come first.
+    // Both cores on a two-core machine. Previews for later run niced, so the
+    // roll, the UI thread and the display server come first; the roll's own
+    // frames do not, or any other busy process on the machine would starve them.
     d->threads = std::clamp(QThread::idealThreadCount(), 1, 2);
     d->pool.setMaxThreadCount(d->threads);
-    d->pool.setThreadPriority(QThread::LowPriority);
+    d->previewPool.setMaxThreadCount(d->threads);
+    d->previewPool.setThreadPriority(QThread::LowPriority);
     d->folder = DefaultPreviewFolder();
 }
 
@@ -368,6 +379,7 @@ PhotoCache::~PhotoCache() {
         d->warmPreviews.clear();
     }
     d->pool.waitForDone();
+    d->previewPool.waitForDone();
 }
 
 void PhotoCache::setMemoryLimit(qint64 bytes) {
@@ -391,6 +403,7 @@ void PhotoCache::setThreadCount(int threads) {
     std::unique_lock lock(d->mutex);
     d->threads = std::clamp(threads, 1, 2);
     d->pool.setMaxThreadCount(d->threads);
+    d->previewPool.setMaxThreadCount(d->threads);
 }
 
 void PhotoCache::setPreviewFolder(const QString& folder) {
@@ -475,7 +488,7 @@ void PhotoCache::clearRoll() {
         if (!entry.started)
             ++d->counters.rollCancelled;
     d->roll.clear();
-    // Previews held back for the roll may use both workers again.
+    // Previews held back for the roll may use both cores again.
     startWorkers();
 }
 
@@ -602,14 +615,21 @@ void PhotoCache::clear() {
 void PhotoCache::startWorkers() {
     if (d->stopping)
         return;
-    while (d->running < d->threads && d->hasWork()) {
+    while (d->urgentWorkers < d->threads && d->hasUrgentWork()) {
+        ++d->urgentWorkers;
         ++d->running;
-        d->pool.start([this] { work(); });
+        d->pool.start([this] { work(false); });
+    }
+    while (d->previewWorkers < d->previewRoom() && !d->warmPreviews.empty()) {
+        ++d->previewWorkers;
+        ++d->running;
+        d->previewPool.start([this] { work(true); });
     }
 }
 
-void PhotoCache::work() {
-    lowerThisThreadsPriority();
+void PhotoCache::work(bool preview) {
+    if (preview)
+        lowerThisThreadsPriority();
     for (;;) {
         Job job;
         QByteArray memoryPreview;
@@ -617,7 +637,8 @@ void PhotoCache::work() {
         Stamp stamp;
         {
             std::unique_lock lock(d->mutex);
-            if (d->stopping || !d->takeJob(job)) {
+            if (d->stopping || !d->takeJob(job, preview)) {
+                --(preview ? d->previewWorkers : d->urgentWorkers);
                 if (--d->running == 0)
                     d->idle.notify_all();
                 return;
@@ -641,7 +662,6 @@ void PhotoCache::work() {
         if (job.kind == JobKind::Preview && !diskFile.isEmpty() && QFile::exists(diskFile)) {
             std::unique_lock lock(d->mutex);
             d->busy.remove(job.path);
-            --d->previewsRunning;
             continue;
         }
 
@@ -730,8 +750,10 @@ void PhotoCache::work() {
                                        : d->counters.rollDecoded);
                 }
                 // Its preview is still to be made, after the roll's own work.
-                if (fromThumbnail && current)
+                if (fromThumbnail && current) {
                     d->warmPreviews.push_back(job.path);
+                    startWorkers();
+                }
                 break;
             case JobKind::Sharp:
             case JobKind::Display:
@@ -744,7 +766,6 @@ void PhotoCache::work() {
                     d->notify.remove(job.path);
                 break;
             case JobKind::Preview:
-                --d->previewsRunning;
                 break;
             }
         }

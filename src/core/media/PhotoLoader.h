@@ -97,7 +97,7 @@ public:
     void setMemoryLimit(qint64 bytes);
     qint64 memoryLimit() const;
     qint64 memoryUsed() const;
-    // Worker threads: 1 or 2.
+    // Worker threads of each kind (the roll's and the stop's; previews for later): 1 or 2.
     void setThreadCount(int threads);
     // Where previews are kept between runs; empty keeps them in memory only.
     void setPreviewFolder(const QString& folder);
@@ -176,7 +176,7 @@ signals:
 private:
     struct Private;
     void startWorkers();
-    void work();
+    void work(bool preview);
     std::unique_ptr<Private> d;
 };
 
