@@ -670,6 +670,186 @@ No: give up; nothing of this draw is recorded, and whoever is on screen stays in
     </message>
 </context>
 <context>
+    <name>Journal</name>
+    <message>
+        <source>It cannot be undone: %1 is no longer on the candidate list. Nothing was changed.</source>
+        <translation>无法撤销：%1 已不在候选人名单中。没有做任何更改。</translation>
+    </message>
+    <message>
+        <source>It cannot be undone: %1 has been drawn again since, and would win twice. Nothing was changed.</source>
+        <translation>无法撤销：%1 此后又被抽中，撤销会让其中奖两次。没有做任何更改。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n winner(s) freed: %1</source>
+        <translation>
+            <numerusform>释放了 %n 名中奖者：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%L1 candidates deleted, %L2 of them winners</source>
+        <translation>删除了 %L1 名候选人，其中 %L2 名是中奖者</translation>
+    </message>
+    <message>
+        <source>%L1 candidates generated: %2</source>
+        <translation>生成了 %L1 名候选人：%2</translation>
+    </message>
+    <message>
+        <source>%L1 candidates added from %2</source>
+        <translation>从 %2 添加了 %L1 名候选人</translation>
+    </message>
+    <message>
+        <source>%L1 blank lines skipped</source>
+        <translation>跳过了 %L1 个空行</translation>
+    </message>
+    <message>
+        <source>%L1 duplicates left out</source>
+        <translation>略去了 %L1 个重复项</translation>
+    </message>
+    <message>
+        <source>%L1 duplicates kept</source>
+        <translation>保留了 %L1 个重复项</translation>
+    </message>
+    <message>
+        <source>That change is not in the journal.</source>
+        <translation>日志中没有这项更改。</translation>
+    </message>
+    <message>
+        <source>That change cannot be undone, or has been undone already.</source>
+        <translation>这项更改无法撤销，或者已经撤销过了。</translation>
+    </message>
+    <message>
+        <source>That change has been undone already.</source>
+        <translation>这项更改已经撤销过了。</translation>
+    </message>
+    <message>
+        <source>Reset of %1 undone</source>
+        <translation>已撤销 %1 的重置</translation>
+    </message>
+    <message>
+        <source>Deletion of %1 undone</source>
+        <translation>已撤销 %1 的删除</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n winner(s) back: %2</source>
+        <translation>
+            <numerusform>%1：%n 名中奖者已恢复：%2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>JournalDialog</name>
+    <message>
+        <source>Journal</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>奖项</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Names and details</source>
+        <translation>姓名与详情</translation>
+    </message>
+    <message>
+        <source>Show preset changes</source>
+        <translation>显示内定的更改</translation>
+    </message>
+    <message>
+        <source>&amp;Undo last reset or deletion...</source>
+        <translation>撤销最近一次重置或删除(&amp;U)……</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>抽出</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>缺席</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Candidates loaded</source>
+        <translation>导入候选人</translation>
+    </message>
+    <message>
+        <source>Candidates generated</source>
+        <translation>生成候选人</translation>
+    </message>
+    <message>
+        <source>Candidates emptied</source>
+        <translation>清空候选人</translation>
+    </message>
+    <message>
+        <source>Preset added</source>
+        <translation>添加内定</translation>
+    </message>
+    <message>
+        <source>Preset removed</source>
+        <translation>删除内定</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>(undone at %1)</source>
+        <translation>（已于 %1 撤销）</translation>
+    </message>
+    <message>
+        <source>every class</source>
+        <translation>所有奖项</translation>
+    </message>
+    <message>
+        <source>Undo the reset of every class made at %1?</source>
+        <translation>撤销 %1 对所有奖项的重置？</translation>
+    </message>
+    <message>
+        <source>Undo the reset of &quot;%1&quot; made at %2?</source>
+        <translation>撤销 %2 对“%1”的重置？</translation>
+    </message>
+    <message>
+        <source>Undo the deletion made at %1?</source>
+        <translation>撤销 %1 的删除？</translation>
+    </message>
+    <message numerus="yes">
+        <source>These %n winner(s) come back as they were, absent marks included: %1</source>
+        <translation>
+            <numerusform>这 %n 名中奖者将按原样恢复（包括缺席标记）：%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n draw(s) made since then stay on record as well.</source>
+        <translation>
+            <numerusform>此后进行的 %n 次抽奖也都保留在记录中。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n winner(s) are back on record.</source>
+        <translation>
+            <numerusform>%n 名中奖者已恢复到中奖记录中。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>KalvoroReport</name>
     <message>
         <source>Unknown error in the report library</source>
@@ -1352,6 +1532,14 @@ The event here is kept first as a backup file beside the database.</source>
         <source>Mark %1 absent? The record stays, the photo never rolls again, and the main window arms a draw of one more &quot;%2&quot;.</source>
         <translation>将 %1 标记为缺席？记录会保留，这张照片不会再参与滚动，主窗口将准备再抽一名“%2”。</translation>
     </message>
+    <message>
+        <source>&amp;Journal</source>
+        <translation>日志(&amp;J)</translation>
+    </message>
+    <message>
+        <source>Every change of the event, newest first; undo the last reset or deletion</source>
+        <translation>本次活动的每一项更改，最新的在前；可撤销最近一次重置或删除</translation>
+    </message>
 </context>
 <context>
     <name>PresetDialog</name>
@@ -1874,6 +2062,14 @@ Add the candidates as they are?</source>
     <message>
         <source>Delete record?</source>
         <translation>删除这条记录？</translation>
+    </message>
+    <message>
+        <source>&amp;Journal</source>
+        <translation>日志(&amp;J)</translation>
+    </message>
+    <message>
+        <source>Every change of the event, newest first; undo the last reset or deletion</source>
+        <translation>本次活动的每一项更改，最新的在前；可撤销最近一次重置或删除</translation>
     </message>
 </context>
 </TS>

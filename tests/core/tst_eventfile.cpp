@@ -4,6 +4,7 @@
 #include "core/data/CandidateStore.h"
 #include "core/data/Database.h"
 #include "core/data/EventFile.h"
+#include "core/data/Journal.h"
 #include "core/data/PhotoWinnerStore.h"
 #include "core/data/PresetStore.h"
 #include "core/data/StandbyCopy.h"
@@ -213,6 +214,10 @@ void TestEventFile::photoEventCarriesItsPhotos() {
         before = PhotoWinnerNames();
         QCOMPARE(before.size(), 2);
         QVERIFY(before.contains(QStringLiteral("Person 05.jpg")));
+        // One winner deleted before the move; the journal keeps the row to undo it.
+        const QString other = before.at(before.at(0) == QStringLiteral("Person 05.jpg") ? 1 : 0);
+        PhotoWinnerStore(Db()).remove(first.path(QStringLiteral("people/") + other), cls);
+        QCOMPARE(PhotoWinnerNames(), QStringList{QStringLiteral("Person 05.jpg")});
         EventFile::Save(file, Database::instance()->filePath(), ProgramSettings::defaultPath(),
                         true);
     }
@@ -225,6 +230,10 @@ void TestEventFile::photoEventCarriesItsPhotos() {
     const ProgramSettings settings = ProgramSettings::read();
     QCOMPARE(settings.photoFolder(), opened.photoFolder);
     QCOMPARE(DrawSession::listPhotoFiles(opened.photoFolder).size(), 6);
+    // The deletion is undone there: the row comes back with the photo's new path.
+    QCOMPARE(PhotoWinnerNames(), QStringList{QStringLiteral("Person 05.jpg")});
+    Journal journal(Db());
+    QCOMPARE(journal.undo(journal.lastUndoable()->id), 1);
     // The winners and the preset are known by their new paths.
     QCOMPARE(PhotoWinnerNames(), before);
     for (const QString& path : PhotoWinnerStore(Db()).wonFiles())

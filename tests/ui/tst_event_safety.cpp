@@ -2,6 +2,7 @@
 // on the control strip, the event saved and opened again from the options
 // dialog, and the draw going on after it without a repeated winner.
 #include "core/data/Database.h"
+#include "core/data/PresetStore.h"
 #include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
 #include "support/MainWindowHarness.h"
@@ -9,9 +10,12 @@
 #include "ui/main/ControlStrip.h"
 #include "ui/main/DisplayWidgets.h"
 #include "ui/options/OptionsDialog.h"
+#include "ui/winners/JournalDialog.h"
 #include "ui/winners/PhotoWinnersDialog.h"
 #include "ui/winners/WordWinnersDialog.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +38,9 @@ private slots:
     void absentWinnerIsDrawnAgain_data();
     void absentWinnerIsDrawnAgain();
     void wordWinnerDeletedAfterAConfirmation();
+    void deletionUndoneFromTheJournal_data();
+    void deletionUndoneFromTheJournal();
+    void presetChangesStayOutOfViewUntilAsked();
 };
 
 namespace {
@@ -261,6 +268,130 @@ void TestEventSafety::wordWinnerDeletedAfterAConfirmation() {
     // A candidate again, not gone.
     QCOMPARE(h.program.count(countWon), 1);
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz")), rows);
+}
+
+void TestEventSafety::deletionUndoneFromTheJournal_data() {
+    QTest::addColumn<bool>("photoMode");
+    QTest::addColumn<bool>("drawnAgain");
+    QTest::newRow("photo winners window") << true << false;
+    QTest::newRow("word winners window") << false << false;
+    QTest::newRow("photo, the photo has won again") << true << true;
+    QTest::newRow("word, the name has won again") << false << true;
+}
+
+void TestEventSafety::deletionUndoneFromTheJournal() {
+    QFETCH(bool, photoMode);
+    QFETCH(bool, drawnAgain);
+    TempProgram files;
+    files.makePhotos(QStringLiteral("staff"), PersonPhotoNames(4));
+    MainWindowHarness h(photoMode ? PhotoIni(files.path(QStringLiteral("staff"))) : WordIni());
+    const QString winners = photoMode
+                                ? QStringLiteral("select count(*) from prize")
+                                : QStringLiteral("select count(*) from wz where prize is not null");
+    draw(h, 1, photoMode ? 1 : 2);
+    if (photoMode)
+        draw(h, 1, 1);
+    QCOMPARE(h.program.count(winners), 2);
+
+    // The first row is deleted by mistake.
+    QString deleted, deletedFile;
+    h.prompts.confirmAnswers.enqueue(true);
+    auto deleteFirst = [&](QDialog* w) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        deleted = grid->model()->index(0, 1).data().toString();
+        deletedFile = grid->model()->index(0, 0).data().toString();
+        // The photo window's Delete is on its navigator.
+        auto* navigator = child<QWidget>(w, "winnersNavigator");
+        child<QAbstractButton>(photoMode ? navigator : w, "deleteButton")->click();
+    };
+    if (photoMode)
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, deleteFirst);
+    else
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, deleteFirst);
+    QCOMPARE(h.program.count(winners), 1);
+    if (drawnAgain) {
+        // Drawn again meanwhile, in another class: an undo would make a second win.
+        if (photoMode)
+            h.program.sql(TestSql::InsertPhotoWinner,
+                          {deletedFile, deleted, QStringLiteral("Third Prize")});
+        else
+            h.program.sql(QStringLiteral("update wz set prize='Third Prize' where id=(select "
+                                         "min(id) from wz where wz=? and prize is null)"),
+                          {deleted});
+    }
+    const qlonglong before = h.program.count(winners);
+
+    auto undoInJournal = [&](QDialog* w, bool answer) {
+        WithModal<JournalDialog>(
+            [&] { child<QPushButton>(w, "journalButton")->click(); },
+            [&](JournalDialog* j) {
+                const QAbstractItemModel* m = child<QTableView>(j, "journalTable")->model();
+                QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Deleted"));
+                QVERIFY(m->index(0, 3).data().toString().contains(deleted));
+                QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Second Prize"));
+                QCOMPARE(m->rowCount(), photoMode ? 3 : 2);
+                h.prompts.confirmAnswers.enqueue(answer);
+                child<QPushButton>(j, "undoButton")->click();
+            });
+    };
+    // Cancel at the confirmation: nothing comes back.
+    auto cancelled = [&](QDialog* w) { undoInJournal(w, false); };
+    auto confirmed = [&](QDialog* w) {
+        auto* grid = child<QTableView>(w, "winnersTable");
+        undoInJournal(w, true);
+        // Back on the list; or, refused, the list as it was with the second win.
+        QCOMPARE(grid->model()->rowCount(), 2);
+    };
+    if (photoMode) {
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, cancelled);
+        QCOMPARE(h.program.count(winners), before);
+        WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, confirmed);
+    } else {
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, cancelled);
+        QCOMPARE(h.program.count(winners), before);
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, confirmed);
+    }
+    QVERIFY2(h.prompts.questions.last().contains(deleted), qPrintable(h.prompts.questions.last()));
+    QVERIFY(h.prompts.questions.last().startsWith(QStringLiteral("Undo the deletion")));
+    if (drawnAgain) {
+        QVERIFY2(h.prompts.messages.last().contains(QStringLiteral("cannot be undone")),
+                 qPrintable(h.prompts.messages.last()));
+        QVERIFY(h.prompts.messages.last().contains(deleted));
+        QCOMPARE(h.program.count(winners), before);
+        QCOMPARE(h.program.count(QStringLiteral("select count(*) from journal where kind='undo'")),
+                 0);
+    } else {
+        QCOMPARE(h.prompts.messages.last(), QStringLiteral("1 winner(s) are back on record."));
+        QCOMPARE(h.program.count(winners), 2);
+        QCOMPARE(h.program.count(QStringLiteral("select count(*) from journal where kind='undo'")),
+                 1);
+    }
+}
+
+void TestEventSafety::presetChangesStayOutOfViewUntilAsked() {
+    MainWindowHarness h(WordIni());
+    draw(h, 0, 1);
+    h.program.sql(QStringLiteral("delete from zb1"));
+    PresetStore(Db()).addWordPreset(QStringLiteral("The Boss"), QStringLiteral("First Prize"));
+    WithModal<WordWinnersDialog>(
+        [&] { h.form->showWinners(); },
+        [&](WordWinnersDialog* w) {
+            WithModal<JournalDialog>(
+                [&] { child<QPushButton>(w, "journalButton")->click(); },
+                [&](JournalDialog* j) {
+                    const QAbstractItemModel* m = child<QTableView>(j, "journalTable")->model();
+                    // The hall may see this window: only the draw shows.
+                    QCOMPARE(m->rowCount(), 1);
+                    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Draw"));
+                    // Nothing to undo yet.
+                    QVERIFY(!child<QPushButton>(j, "undoButton")->isEnabled());
+                    child<QCheckBox>(j, "showPresetsBox")->setChecked(true);
+                    QCOMPARE(m->rowCount(), 2);
+                    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Preset added"));
+                    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("The Boss"));
+                });
+        });
 }
 
 QTEST_MAIN(TestEventSafety)

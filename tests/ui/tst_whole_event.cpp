@@ -6,6 +6,7 @@
 #include "support/TestSql.h"
 #include "ui/main/DisplayWidgets.h"
 #include "ui/options/OptionsDialog.h"
+#include "ui/winners/JournalDialog.h"
 #include "ui/winners/PhotoWinnersDialog.h"
 #include "ui/winners/WordWinnersDialog.h"
 
@@ -14,9 +15,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +28,7 @@ class TestWholeEvent : public QObject {
 private slots:
     void photoEvent();
     void wordEvent();
+    void eventKeptSafeToTheStandbyLaptop();
 };
 
 namespace {
@@ -168,6 +172,181 @@ void TestWholeEvent::wordEvent() {
     for (const QString& w : winners)
         QVERIFY2(texts.contains(w), qPrintable(w));
     QVERIFY(texts.contains(QStringLiteral("First Prize")));
+}
+
+namespace {
+// Every word winner as "name|class|absent", in a fixed order.
+QStringList wordWinners(const TempProgram& program) {
+    QStringList rows;
+    QSqlQuery q(Db());
+    q.exec(QStringLiteral("select wz,prize,absent from wz where prize is not null order by id"));
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    Q_UNUSED(program);
+    return rows;
+}
+
+// The name and class of every row of the winners window's list.
+QStringList listedWinners(QTableView* grid) {
+    QStringList rows;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << m->index(r, 1).data().toString() + QLatin1Char('|') +
+                    m->index(r, 2).data().toString();
+    return rows;
+}
+} // namespace
+
+void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
+    QTemporaryDir stick;
+    const QString eventFile = stick.filePath(QStringLiteral("gala.kalvoro"));
+    QStringList everyWinner;
+    QString absentName;
+    {
+        MainWindowHarness h(WordIni());
+        // The staff list, as HR sends it: a name three times, one in two spellings, blank lines.
+        QStringList staff;
+        for (int i = 1; i <= 18; ++i)
+            staff << QStringLiteral("Staff %1").arg(i, 2, 10, QLatin1Char('0'));
+        staff << QStringLiteral("张伟") << QStringLiteral("James Smith") << QStringLiteral("张伟")
+              << QString() << QStringLiteral("james smith ") << QStringLiteral("   ")
+              << QStringLiteral("张伟");
+        const QString list = h.program.currentDir() + QStringLiteral("staff.txt");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(staff.join(QLatin1Char('\n')).toUtf8());
+        file.close();
+        h.prompts.confirmAnswers.enqueue(true); // empty the sample list
+        h.prompts.yesNoAnswers.enqueue(false);  // each name only once
+        WithModal<OptionsDialog>([&] { h.form->showOptions(); },
+                                 [&](OptionsDialog* d) {
+                                     child<QPushButton>(d, "emptyButton")->click();
+                                     child<QLineEdit>(d, "candidateFileEdit")->setText(list);
+                                     child<QPushButton>(d, "loadButton")->click();
+                                     child<QPushButton>(d, "applyButton")->click();
+                                 });
+        QVERIFY2(h.prompts.questions.last().contains(QStringLiteral("3 (张伟 (\u00D72), james "
+                                                                    "smith)")),
+                 qPrintable(h.prompts.questions.last()));
+        QCOMPARE(h.prompts.messages.last(),
+                 QStringLiteral("Success!\nCandidates added: 20.\nBlank lines skipped: 2.\n"
+                                "Duplicates left out: 3 (张伟 (\u00D72), james smith)."));
+        QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz")), 20);
+        h.activate();
+
+        draw(h, 0, 3);
+        draw(h, 1, 4);
+        draw(h, 2, 2);
+        QCOMPARE(wordWinners(h.program).size(), 9);
+
+        // The first of Second Prize is not in the hall: marked absent, the seat drawn again.
+        h.prompts.confirmAnswers.enqueue(true);
+        WithModal<WordWinnersDialog>([&] { h.form->showWinners(); },
+                                     [&](WordWinnersDialog* w) {
+                                         auto* grid = child<QTableView>(w, "winnersTable");
+                                         grid->setCurrentIndex(grid->model()->index(3, 1));
+                                         absentName = grid->currentIndex().data().toString();
+                                         QCOMPARE(grid->model()->index(3, 2).data().toString(),
+                                                  QStringLiteral("Second Prize"));
+                                         child<QPushButton>(w, "absentButton")->click();
+                                     });
+        QVERIFY(!absentName.isEmpty());
+        QCOMPARE(h.session()->state(), DrawSession::State::Armed);
+        QCOMPARE(h.wordCount()->value(), 1);
+        h.space();
+        h.ticks(2);
+        h.space();
+        h.ticks(1);
+        QVERIFY(!h.lines().contains(absentName));
+        QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz where prize=? and "
+                                                "absent is null"),
+                                 {QStringLiteral("Second Prize")}),
+                 4);
+        QCOMPARE(
+            h.program.count(QStringLiteral("select count(*) from wz where wz=?"), {absentName}), 1);
+
+        // First Prize reset by mistake, and undone from the journal.
+        const QStringList beforeReset = wordWinners(h.program);
+        QCOMPARE(beforeReset.size(), 10);
+        h.classBox()->setCurrentIndex(0);
+        h.prompts.choiceAnswers.enqueue(0); // only First Prize
+        h.prompts.yesNoAnswers.enqueue(true);
+        h.prompts.inputAnswers.enqueue(QStringLiteral("OK"));
+        h.form->resetWinners();
+        QCOMPARE(h.program.count(TestSql::CountWordWinnersOfClass, {QStringLiteral("First Prize")}),
+                 0);
+        QCOMPARE(wordWinners(h.program).size(), 7);
+        h.prompts.confirmAnswers.enqueue(true);
+        WithModal<WordWinnersDialog>(
+            [&] { h.form->showWinners(); },
+            [&](WordWinnersDialog* w) {
+                auto* grid = child<QTableView>(w, "winnersTable");
+                QCOMPARE(grid->model()->rowCount(), 7);
+                WithModal<JournalDialog>(
+                    [&] { child<QPushButton>(w, "journalButton")->click(); },
+                    [&](JournalDialog* j) {
+                        // Newest first: the reset, above the draws.
+                        const QAbstractItemModel* m = child<QTableView>(j, "journalTable")->model();
+                        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Reset"));
+                        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("First Prize"));
+                        QCOMPARE(m->index(1, 2).data().toString(), QStringLiteral("Draw"));
+                        child<QPushButton>(j, "undoButton")->click();
+                        QVERIFY(!child<QPushButton>(j, "undoButton")->isEnabled());
+                        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Undo"));
+                    });
+                // Read again once the journal closes.
+                QCOMPARE(grid->model()->rowCount(), 10);
+            });
+        QVERIFY2(h.prompts.questions.last().contains(QStringLiteral("\"First Prize\"")),
+                 qPrintable(h.prompts.questions.last()));
+        QCOMPARE(h.prompts.messages.last(), QStringLiteral("3 winner(s) are back on record."));
+        QCOMPARE(wordWinners(h.program), beforeReset);
+
+        // The event goes to the standby laptop in one file.
+        h.prompts.fileAnswers.enqueue(eventFile);
+        WithModal<OptionsDialog>(
+            [&] { h.form->showOptions(); },
+            [&](OptionsDialog* d) { child<QPushButton>(d, "saveEventButton")->click(); });
+        QVERIFY(QFileInfo(eventFile).isFile());
+        everyWinner = wordWinners(h.program);
+    }
+
+    // A second program folder, fresh, where the event is opened and goes on.
+    MainWindowHarness standby(WordIni());
+    standby.prompts.fileAnswers.enqueue(eventFile);
+    standby.prompts.yesNoAnswers.enqueue(true);
+    WithModal<OptionsDialog>(
+        [&] { standby.form->showOptions(); },
+        [&](OptionsDialog* d) { child<QPushButton>(d, "openEventButton")->click(); });
+    QCOMPARE(wordWinners(standby.program), everyWinner);
+    QCOMPARE(standby.program.count(QStringLiteral("select count(*) from wz")), 20);
+    QVERIFY(standby.program.count(QStringLiteral("select count(*) from journal")) >= 8);
+    standby.activate();
+    QSet<QString> drawn;
+    for (const QString& row : everyWinner)
+        drawn.insert(row.section(QLatin1Char('|'), 0, 0));
+    for (int i = 0; i < 2; ++i) {
+        draw(standby, 2, 4);
+        QCOMPARE(standby.lines().size(), 4);
+        for (const QString& name : standby.lines()) {
+            QVERIFY2(!drawn.contains(name), qPrintable(name));
+            drawn.insert(name);
+        }
+    }
+    QCOMPARE(standby.program.count(QStringLiteral("select count(*) from wz where prize is not "
+                                                  "null")),
+             18);
+    QCOMPARE(standby.program.count(QStringLiteral("select count(distinct wz) from wz where prize "
+                                                  "is not null")),
+             18);
+    WithModal<WordWinnersDialog>(
+        [&] { standby.form->showWinners(); },
+        [&](WordWinnersDialog* w) {
+            const QStringList listed = listedWinners(child<QTableView>(w, "winnersTable"));
+            QCOMPARE(listed.size(), 18);
+            QVERIFY(listed.contains(absentName + QStringLiteral("|Second Prize")));
+        });
 }
 
 QTEST_MAIN(TestWholeEvent)

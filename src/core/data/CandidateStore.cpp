@@ -1,8 +1,10 @@
 #include "core/data/CandidateStore.h"
 
+#include "core/data/Journal.h"
 #include "formats/Errors.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
@@ -75,21 +77,99 @@ qlonglong CandidateStore::countWinnersInClass(const QString& prizeClass) const {
                  {prizeClass});
 }
 
+namespace {
+const QString WordRowColumns = QStringLiteral("select id,wz,prize,from_preset,absent from wz ");
+
+QStringList wordsOf(const QJsonArray& rows) {
+    QStringList names;
+    for (const QJsonValue& row : rows)
+        names << row.toObject().value(QStringLiteral("wz")).toString();
+    return names;
+}
+} // namespace
+
 void CandidateStore::markAbsent(qint64 id) {
-    const QSqlQuery q =
-        run(QStringLiteral("update wz set absent=strftime('%Y-%m-%d %H:%M:%S','now','localtime') "
-                           "where id=? and prize is not null and absent is null"),
-            {id});
-    if (q.numRowsAffected() != 1)
-        throw DatabaseError(
-            QCoreApplication::translate("Store", "This winner is no longer on record as there."));
+    inTransaction([&] {
+        const QSqlQuery q =
+            run(QStringLiteral(
+                    "update wz set absent=? where id=? and prize is not null and absent is null"),
+                {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), id});
+        if (q.numRowsAffected() != 1)
+            throw DatabaseError(QCoreApplication::translate(
+                "Store", "This winner is no longer on record as there."));
+        QSqlQuery row = run(QStringLiteral("select wz,prize from wz where id=?"), {id});
+        row.next();
+        Journal(m_db).write(Journal::Absent, row.value(1).toString(), row.value(0).toString());
+    });
 }
 
 void CandidateStore::removeWinner(qint64 id) {
     inTransaction([&] {
+        QSqlQuery taken =
+            run(WordRowColumns + QStringLiteral("where id=? and prize is not null"), {id});
+        const QJsonArray rows = Journal::rowsOf(taken);
+        if (rows.isEmpty())
+            return;
         run(QStringLiteral("delete from wz where id=? and from_preset is not null"), {id});
         run(QStringLiteral("update wz set prize=null, absent=null where id=?"), {id});
+        const QJsonObject row = rows.first().toObject();
+        Journal(m_db).write(Journal::Delete, row.value(QStringLiteral("prize")).toString(),
+                            row.value(QStringLiteral("wz")).toString(),
+                            Journal::rowsDetail(Table, rows));
     });
+}
+
+qlonglong CandidateStore::restoreWinners(const QJsonArray& rows) {
+    // Every row is checked before any is written: the message names them all,
+    // and a namesake restored first does not count as a win of a preset's row.
+    QSqlQuery presetWonAgain = prepare(
+        QStringLiteral("select count(*) from wz where id=? or (wz=? and prize is not null)"));
+    QSqlQuery rowNow = prepare(QStringLiteral("select prize from wz where id=?"));
+    QStringList again, gone;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QVariant id = Journal::valueOf(row, QStringLiteral("id"));
+        const QString name = row.value(QStringLiteral("wz")).toString();
+        if (!Journal::valueOf(row, QStringLiteral("from_preset")).isNull()) {
+            // The row went with the reset; it comes back unless the person won again.
+            runPrepared(presetWonAgain, {id, name});
+            if (presetWonAgain.next() && presetWonAgain.value(0).toLongLong() > 0)
+                again << name;
+            presetWonAgain.finish();
+            continue;
+        }
+        runPrepared(rowNow, {id});
+        if (!rowNow.next())
+            gone << name;
+        else if (!rowNow.value(0).isNull())
+            again << name;
+        rowNow.finish();
+    }
+    if (!gone.isEmpty())
+        throw UndoConflict(QCoreApplication::translate(
+                               "Journal", "It cannot be undone: %1 is no longer on the candidate "
+                                          "list. Nothing was changed.")
+                               .arg(Journal::nameList(gone, 5)));
+    if (!again.isEmpty())
+        throw Journal::drawnAgain(again);
+    QSqlQuery insert =
+        prepare(QStringLiteral("insert into wz(id,wz,prize,from_preset,absent) values(?,?,?,?,?)"));
+    QSqlQuery update =
+        prepare(QStringLiteral("update wz set prize=?, absent=? where id=? and prize is null"));
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        QVariantList values;
+        for (const char* column : {"id", "wz", "prize", "from_preset", "absent"})
+            values << Journal::valueOf(row, QLatin1String(column));
+        if (!values.at(3).isNull()) {
+            runPrepared(insert, values);
+            continue;
+        }
+        runPrepared(update, {values.at(2), values.at(4), values.at(0)});
+        if (update.numRowsAffected() != 1)
+            throw Journal::drawnAgain({values.at(1).toString()});
+    }
+    return rows.size();
 }
 
 qlonglong CandidateStore::countWinners() const {
@@ -104,17 +184,23 @@ qlonglong CandidateStore::countFree() const {
 qlonglong CandidateStore::resetWinners(const std::optional<QString>& prizeClass) {
     qlonglong freed = 0;
     inTransaction([&] {
-        if (prizeClass) {
-            freed = count(QStringLiteral("select count(*) from wz where prize=?"), {*prizeClass});
-            run(QStringLiteral("delete from wz where from_preset is not null and prize=?"),
-                {*prizeClass});
-            run(QStringLiteral("update wz set prize=null, absent=null where prize=?"),
-                {*prizeClass});
-        } else {
-            freed = countWinners();
-            run(QStringLiteral("delete from wz where from_preset is not null"));
-            run(QStringLiteral("update wz set prize=null, absent=null where prize is not null"));
-        }
+        const QString where =
+            prizeClass ? QStringLiteral("prize=?") : QStringLiteral("prize is not null");
+        const QVariantList values = prizeClass ? QVariantList{*prizeClass} : QVariantList{};
+        QSqlQuery taken =
+            run(WordRowColumns + QStringLiteral("where ") + where + QStringLiteral(" order by id"),
+                values);
+        const QJsonArray rows = Journal::rowsOf(taken);
+        run(QStringLiteral("delete from wz where from_preset is not null and ") + where, values);
+        run(QStringLiteral("update wz set prize=null, absent=null where ") + where, values);
+        freed = rows.size();
+        if (freed == 0)
+            return;
+        Journal(m_db).write(
+            Journal::Reset, prizeClass.value_or(QString()),
+            QCoreApplication::translate("Journal", "%n winner(s) freed: %1", "", int(freed))
+                .arg(Journal::nameList(wordsOf(rows))),
+            Journal::rowsDetail(Table, rows));
     });
     return freed;
 }
@@ -148,9 +234,25 @@ QString importFailure(const QSqlError& error) {
 void CandidateStore::deleteAll() {
     if (!m_db.isOpen())
         throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("delete from wz")))
-        throw DatabaseError(failureReason(query.lastError()));
+    auto exec = [this](QSqlQuery& query, const QString& sql) {
+        if (!query.exec(sql))
+            throw DatabaseError(failureReason(query.lastError()));
+    };
+    inTransaction([&] {
+        QSqlQuery query(m_db);
+        exec(query, QStringLiteral("select count(*), count(prize) from wz"));
+        query.next();
+        const qlonglong all = query.value(0).toLongLong();
+        const qlonglong won = query.value(1).toLongLong();
+        query.finish();
+        exec(query, QStringLiteral("delete from wz"));
+        if (all > 0)
+            Journal(m_db).write(Journal::EmptyList, QString(),
+                                QCoreApplication::translate(
+                                    "Journal", "%L1 candidates deleted, %L2 of them winners")
+                                    .arg(all)
+                                    .arg(won));
+    });
 }
 
 bool CandidateListFeed::next(QStringList& batch, int) {
@@ -360,8 +462,34 @@ private:
 
 } // namespace
 
+void CandidateStore::journalImport(const ImportSource& source, const ImportCounts& counts) const {
+    QStringList parts{source.generated
+                          ? QCoreApplication::translate("Journal", "%L1 candidates generated: %2")
+                                .arg(counts.added)
+                                .arg(source.from)
+                          : QCoreApplication::translate("Journal", "%L1 candidates added from %2")
+                                .arg(counts.added)
+                                .arg(source.from)};
+    if (counts.blank > 0)
+        parts
+            << QCoreApplication::translate("Journal", "%L1 blank lines skipped").arg(counts.blank);
+    if (counts.duplicates > 0)
+        parts << (counts.duplicatesDropped
+                      ? QCoreApplication::translate("Journal", "%L1 duplicates left out")
+                      : QCoreApplication::translate("Journal", "%L1 duplicates kept"))
+                     .arg(counts.duplicates);
+    try {
+        Journal(m_db).write(source.generated ? Journal::Generate : Journal::Load, QString(),
+                            parts.join(QStringLiteral("; ")));
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(
+            QCoreApplication::translate("Store", "No candidates were added: %1.").arg(e.message()));
+    }
+}
+
 ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& progress,
-                                    const ImportDecision& decide) const {
+                                    const ImportDecision& decide,
+                                    const ImportSource& source) const {
     if (!m_db.isOpen())
         throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
     // One transaction: all or nothing, and with synchronous writes a commit per
@@ -434,6 +562,7 @@ ImportCounts CandidateStore::insert(CandidateFeed& feed, const ImportProgress& p
         counts.added -= counts.duplicates;
         counts.duplicatesDropped = true;
     }
+    journalImport(source, counts);
     transaction.commit();
     return counts;
 }

@@ -3,6 +3,7 @@
 #include "core/data/Stores.h"
 #include "core/data/WinnersListing.h"
 
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,13 @@ struct ImportCounts {
 enum class ImportChoice { Keep, DropDuplicates, Abandon };
 using ImportDecision = std::function<ImportChoice(const ImportCounts&)>;
 
+// What the journal says of a load: a file read (`from` its name) or a range
+// generated (`from` its first and last entries).
+struct ImportSource {
+    bool generated = false;
+    QString from;
+};
+
 class CandidateStore : public Store {
 public:
     using Store::Store;
@@ -100,14 +108,20 @@ public:
     // again. Throws DatabaseError when the row is no winner who is there.
     void markAbsent(qint64 id);
     // Takes a winner off the record: the person is a candidate again, and a
-    // row that a preset added goes.
+    // row that a preset added goes. Journaled with the row, for an undo.
     void removeWinner(qint64 id);
+    // Puts journaled rows back as they were (winner, class, absent mark, a
+    // preset's own row), inside the caller's transaction. Throws UndoConflict,
+    // before writing anything, when a row is gone or its person has won again.
+    // Returns how many.
+    qlonglong restoreWinners(const QJsonArray& rows);
     qlonglong countWinners() const;
     // Candidates a word draw can still pick.
     qlonglong countFree() const;
     // Frees the winners of one class, or of every class without one, in one
     // transaction: the rows a preset added go, every other row stays a
-    // candidate (also one whose text is a preset word). Returns the winners freed.
+    // candidate (also one whose text is a preset word). Journaled with every
+    // row it changed, for an undo. Returns the winners freed.
     qlonglong resetWinners(const std::optional<QString>& prizeClass);
     // Throws DatabaseError naming the cause (in use, disk full, read-only).
     void deleteAll();
@@ -122,7 +136,11 @@ public:
     // once, not at every row. `decide` may also have the duplicates left out,
     // the first of each name staying. Throws DatabaseError naming the cause (in
     // use, disk full, read-only) and saying that nothing was added.
+    // The load is journaled in the same transaction, as `source` says.
     ImportCounts insert(CandidateFeed& feed, const ImportProgress& progress = {},
-                        const ImportDecision& decide = {}) const;
+                        const ImportDecision& decide = {}, const ImportSource& source = {}) const;
     ImportCounts insert(const QStringList& entries, const ImportProgress& progress = {}) const;
+
+private:
+    void journalImport(const ImportSource& source, const ImportCounts& counts) const;
 };

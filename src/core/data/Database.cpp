@@ -22,6 +22,12 @@ const QString Database::NoWaitConnectionName = QStringLiteral("kalvoro_nowait");
 namespace {
 Database* g_instance = nullptr;
 
+// Every change to the event, written in the transaction of the change; `detail`
+// holds what an undo needs (JSON). The time is bound as text by the writer.
+constexpr const char* kJournalTable =
+    "create table journal(id integer primary key, at text, class text collate nocase,"
+    " kind text, description text, detail text, undone text)";
+
 const char* const kSchema[] = {
     "create table jxmc(name text collate nocase)",
     "create table prize(filename text collate nocase, name text collate nocase,"
@@ -37,6 +43,7 @@ const char* const kSchema[] = {
     "create index prize_class on prize(class)",
     "create index wz_wz on wz(wz)",
     "create index wz_prize on wz(prize)",
+    kJournalTable,
 };
 
 const char* const kDefaultClasses[] = {"First Prize", "Second Prize", "Third Prize"};
@@ -296,6 +303,9 @@ bool Database::upgrade(QSqlDatabase& db, QString& error) {
         addColumn("prize", "absent", "datetime");
         addColumn("wz", "absent", "datetime");
     }
+    // 4: the journal of changes; older events start it empty.
+    if (from < 4 && ok && !db.tables().contains(QStringLiteral("journal")))
+        ok = exec(db, QString::fromUtf8(kJournalTable), error);
     ok = ok && exec(db, QStringLiteral("pragma user_version=%1").arg(SchemaVersion), error);
     if (!ok) {
         db.rollback();

@@ -39,7 +39,8 @@ public:
 
     // 2: wz.from_preset marks the rows the preset mechanism added.
     // 3: prize.absent and wz.absent: when a winner was marked absent.
-    static constexpr int SchemaVersion = 3;
+    // 4: the journal of every change, with what an undo needs.
+    static constexpr int SchemaVersion = 4;
     static const QString ConnectionName;
     // A second connection of the user-interface thread that never waits for a
     // lock: the roll reads through it and goes on while another program writes.

@@ -1,6 +1,7 @@
 #include "core/data/EventFile.h"
 
 #include "core/data/Database.h"
+#include "core/data/Journal.h"
 #include "core/data/SqliteHandle.h"
 #include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
@@ -201,6 +202,28 @@ qlonglong CheckDatabase(const QString& eventFile, const QString& file,
                         if (!update.exec())
                             throw KalvoroError(update.lastError().text());
                     }
+                }
+                // The rows a reset or deletion took, so that an undo brings back the moved path.
+                QSqlQuery entries(db);
+                if (!entries.exec(
+                        QStringLiteral("select id, detail from journal where detail is not null")))
+                    throw KalvoroError(entries.lastError().text());
+                QList<std::pair<qlonglong, QString>> movedDetails;
+                while (entries.next()) {
+                    const QString detail = entries.value(1).toString();
+                    const QString moved =
+                        Journal::withPhotosMoved(detail, oldPhotoFolder, newPhotoFolder);
+                    if (moved != detail)
+                        movedDetails.append({entries.value(0).toLongLong(), moved});
+                }
+                entries.finish();
+                QSqlQuery update(db);
+                update.prepare(QStringLiteral("update journal set detail=? where id=?"));
+                for (const auto& [id, detail] : movedDetails) {
+                    update.bindValue(0, detail);
+                    update.bindValue(1, id);
+                    if (!update.exec())
+                        throw KalvoroError(update.lastError().text());
                 }
                 if (!db.commit())
                     throw KalvoroError(db.lastError().text());

@@ -3,6 +3,8 @@
 #include "core/data/Stores.h"
 #include "core/data/WinnersListing.h"
 
+#include <QJsonArray>
+
 #include <optional>
 
 class PhotoWinnerStore : public Store {
@@ -27,10 +29,16 @@ public:
     // Every photo file that has won, once each.
     QStringList wonFiles() const;
     void deleteAll();
-    // Deletes the winners of one class, or every winner without one; returns how many.
+    // Deletes the winners of one class, or every winner without one, and
+    // journals the rows taken; returns how many.
     qlonglong deleteWinners(const std::optional<QString>& prizeClass);
-    // Deletes the one row of this file and class (the winners window's Delete).
+    // Deletes the one row of this file and class (the winners window's
+    // Delete), journaled with the row.
     void remove(const QString& file, const QString& prizeClass);
+    // Puts journaled rows back, inside the caller's transaction; throws
+    // UndoConflict, before writing anything, when one of the photos has won
+    // again since. Returns how many.
+    qlonglong restore(const QJsonArray& rows);
     // Marks the winner of this file and class absent, now: the row stays on
     // record, so the photo never rolls again. Throws DatabaseError when there is
     // no such winner present.

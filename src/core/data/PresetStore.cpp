@@ -1,5 +1,9 @@
 #include "core/data/PresetStore.h"
 
+#include "core/data/Journal.h"
+
+#include <QFileInfo>
+
 const QString PresetStore::PhotoTable = QStringLiteral("zb");
 const QString PresetStore::WordTable = QStringLiteral("zb1");
 const QString PresetStore::PhotoListStatement =
@@ -30,11 +34,17 @@ bool PresetStore::hasWordPreset(const QString& word, const QString& prizeClass) 
 }
 
 void PresetStore::addPhotoPreset(const QString& file, const QString& prizeClass) {
-    run(QStringLiteral("insert into zb(filename,class) values(?,?)"), {file, prizeClass});
+    inTransaction([&] {
+        run(QStringLiteral("insert into zb(filename,class) values(?,?)"), {file, prizeClass});
+        Journal(m_db).write(Journal::PresetAdded, prizeClass, QFileInfo(file).fileName());
+    });
 }
 
 void PresetStore::addWordPreset(const QString& word, const QString& prizeClass) {
-    run(QStringLiteral("insert into zb1(wz,prize) values(?,?)"), {word, prizeClass});
+    inTransaction([&] {
+        run(QStringLiteral("insert into zb1(wz,prize) values(?,?)"), {word, prizeClass});
+        Journal(m_db).write(Journal::PresetAdded, prizeClass, word);
+    });
 }
 
 QString PresetStore::lastPhotoPresetFile() const {
@@ -52,9 +62,27 @@ QSqlQuery PresetStore::wordListRows() const {
 }
 
 void PresetStore::removePhotoPreset(qlonglong rowId) {
-    run(QStringLiteral("delete from zb where rowid=?"), {rowId});
+    inTransaction([&] {
+        QSqlQuery row = run(QStringLiteral("select filename,class from zb where rowid=?"), {rowId});
+        if (!row.next())
+            return;
+        const QString file = row.value(0).toString();
+        const QString prizeClass = row.value(1).toString();
+        row.finish();
+        run(QStringLiteral("delete from zb where rowid=?"), {rowId});
+        Journal(m_db).write(Journal::PresetRemoved, prizeClass, QFileInfo(file).fileName());
+    });
 }
 
 void PresetStore::removeWordPreset(qlonglong rowId) {
-    run(QStringLiteral("delete from zb1 where rowid=?"), {rowId});
+    inTransaction([&] {
+        QSqlQuery row = run(QStringLiteral("select wz,prize from zb1 where rowid=?"), {rowId});
+        if (!row.next())
+            return;
+        const QString word = row.value(0).toString();
+        const QString prizeClass = row.value(1).toString();
+        row.finish();
+        run(QStringLiteral("delete from zb1 where rowid=?"), {rowId});
+        Journal(m_db).write(Journal::PresetRemoved, prizeClass, word);
+    });
 }

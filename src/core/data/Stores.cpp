@@ -38,6 +38,22 @@ QSqlQuery Store::run(const QString& sql, const QVariantList& values) const {
     return q;
 }
 
+QSqlQuery Store::prepare(const QString& sql) const {
+    if (!m_db.isOpen())
+        throw DatabaseError(QCoreApplication::translate("Store", "The database is not open"));
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql))
+        ThrowSqlError(q.lastError());
+    return q;
+}
+
+void Store::runPrepared(QSqlQuery& query, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        ThrowSqlError(query.lastError());
+}
+
 qlonglong Store::count(const QString& sql, const QVariantList& values) const {
     QSqlQuery q = run(sql, values);
     if (!q.next())

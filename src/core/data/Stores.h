@@ -46,6 +46,10 @@ protected:
     qlonglong count(const QString& sql, const QVariantList& values = {}) const;
     // The first column of every row, as text.
     QStringList texts(const QString& sql, const QVariantList& values = {}) const;
+    // A statement prepared once, for a loop over many rows (runPrepared).
+    QSqlQuery prepare(const QString& sql) const;
+    // Binds and runs a statement from prepare(); throws DatabaseError.
+    static void runPrepared(QSqlQuery& query, const QVariantList& values);
     // Runs `body` in one transaction: all of it is kept or none.
     template <class F> void inTransaction(F&& body) const;
 

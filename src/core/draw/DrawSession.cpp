@@ -406,6 +406,12 @@ qlonglong DrawSession::resetWinners(const std::optional<QString>& prizeClass) {
     return freed;
 }
 
+void DrawSession::winnersChanged() {
+    m_wonPhotos.clear();
+    m_wonPhotosKnown = false;
+    emit winnersReset();
+}
+
 void DrawSession::forgetEvent() {
     m_wonPhotos.clear();
     m_wonPhotosKnown = false;

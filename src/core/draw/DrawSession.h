@@ -121,6 +121,9 @@ public:
     // current mode; returns how many. In word mode the rows that a preset added
     // go, and every candidate stays. Throws DatabaseError.
     qlonglong resetWinners(const std::optional<QString>& prizeClass = std::nullopt);
+    // Winners were changed outside a draw (a deletion, an undo in the
+    // journal): the winners the session knows are read again.
+    void winnersChanged();
     // The database was replaced underneath (an event was opened): prepared
     // statements and what was on show belong to the old one.
     void forgetEvent();

@@ -1,6 +1,7 @@
 #include "core/draw/StopRecorder.h"
 
 #include "core/data/Database.h"
+#include "core/data/Journal.h"
 #include "core/data/PhotoWinnerStore.h"
 #include "core/data/PresetStore.h"
 #include "core/data/WordPicker.h"
@@ -8,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -86,7 +90,8 @@ void replaceRolledCopiesOfPresets(QSqlDatabase db, QList<WordCandidate>& lines,
 
 // Presets take the lines from the top, one each; a preset that has won keeps its
 // line as rolled. A preset takes a free row of its text, or gets one when it wins.
-void applyWordPresets(QSqlDatabase db, const StopRequest& request, QList<WordCandidate>& lines) {
+void applyWordPresets(QSqlDatabase db, const StopRequest& request, QList<WordCandidate>& lines,
+                      QStringList& presetWinners) {
     const qsizetype n = lines.size();
     const QStringList presets = PresetStore(db).wordPresetsOfClass(request.prizeClass);
     const CandidateStore candidates(db);
@@ -100,6 +105,7 @@ void applyWordPresets(QSqlDatabase db, const StopRequest& request, QList<WordCan
                 taken << id;
             lines[i] = {id, presets.at(i)};
             preset[i] = true;
+            presetWinners << presets.at(i);
             changed = true;
         }
     }
@@ -115,21 +121,40 @@ void applyWordPresets(QSqlDatabase db, const StopRequest& request, QList<WordCan
     }
 }
 
+// The draw's entry, with the winners a preset put there kept apart from the
+// description, which the hall may see.
+void journalDraw(QSqlDatabase db, const QString& prizeClass, const QStringList& names,
+                 const QStringList& presetWinners) {
+    QString detail;
+    if (!presetWinners.isEmpty())
+        detail = QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{{QStringLiteral("presets"), QJsonArray::fromStringList(presetWinners)}})
+                .toJson(QJsonDocument::Compact));
+    Journal(std::move(db)).write(Journal::Draw, prizeClass, Journal::nameList(names, 10), detail);
+}
+
 void recordWords(QSqlDatabase db, const StopRequest& request, StopOutcome& outcome) {
     WriteTransaction transaction(db);
     QList<WordCandidate> lines = request.lines;
+    QStringList presetWinners;
     try {
-        applyWordPresets(db, request, lines);
+        applyWordPresets(db, request, lines, presetWinners);
     } catch (const DatabaseBusyError&) {
         throw;
     } catch (const std::exception&) {
         // Without its presets the draw keeps what the roll showed.
         lines = request.lines;
+        presetWinners.clear();
     }
     outcome.lines = lines;
     if (lines.isEmpty())
         return;
     CandidateStore(db).markWinners(lines, request.prizeClass);
+    QStringList names;
+    for (const WordCandidate& w : std::as_const(lines))
+        names << w.text;
+    journalDraw(db, request.prizeClass, names, presetWinners);
     transaction.commit();
     outcome.recorded = true;
 }
@@ -162,6 +187,8 @@ void recordPhoto(QSqlDatabase db, const StopRequest& request, StopOutcome& outco
         throw DatabaseError(
             QCoreApplication::translate("Store", "%1 has won already or is no longer a candidate.")
                 .arg(name));
+    journalDraw(db, request.prizeClass, {name},
+                outcome.presetImage.isNull() ? QStringList() : QStringList{name});
     transaction.commit();
     outcome.recorded = true;
 }

@@ -23,6 +23,8 @@ void MainWindow::showWinners() {
             PhotoWinnersDialog::showModal(this, &redraw);
         else
             WordWinnersDialog::showModal(this, &redraw);
+        // A deletion or an undo there changes who is free.
+        m_session->winnersChanged();
         if (!redraw.isEmpty())
             armRedraw(redraw);
     });

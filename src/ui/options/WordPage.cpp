@@ -150,7 +150,8 @@ QString duplicateList(const ImportCounts& counts) {
 }
 } // namespace
 
-ImportCounts WordPage::addCandidates(CandidateFeed& feed, const std::function<bool()>& accept) {
+ImportCounts WordPage::addCandidates(CandidateFeed& feed, const ImportSource& source,
+                                     const std::function<bool()>& accept) {
     constexpr int Steps = 1000;
     QProgressDialog progress(tr("Adding candidates..."), tr("Cancel"), 0, Steps, this);
     progress.setObjectName(QStringLiteral("importProgress"));
@@ -181,7 +182,8 @@ ImportCounts WordPage::addCandidates(CandidateFeed& feed, const std::function<bo
                     .arg(duplicateList(sofar)),
                 tr("Duplicate names"));
             return keep ? ImportChoice::Keep : ImportChoice::DropDuplicates;
-        });
+        },
+        source);
     m_candidateEditor->reload();
     return counts;
 }
@@ -231,8 +233,11 @@ void WordPage::generateCandidates() {
         for (qint64 n = first; n <= last; ++n)
             entries << prefix + QString::number(n);
         CandidateListFeed feed(entries);
+        const ImportSource source{
+            true, entries.isEmpty() ? QString()
+                                    : entries.first() + QStringLiteral(" – ") + entries.last()};
         // The duplicates question comes with the normal cursor.
-        const ImportCounts counts = addCandidates(feed, [&] {
+        const ImportCounts counts = addCandidates(feed, source, [&] {
             wait.restore();
             return true;
         });
@@ -274,7 +279,7 @@ void WordPage::loadCandidates() {
         WaitCursor wait;
         CandidateFileFeed feed(path);
         bool refused = false;
-        const ImportCounts counts = addCandidates(feed, [&] {
+        const ImportCounts counts = addCandidates(feed, {false, QFileInfo(path).fileName()}, [&] {
             wait.restore();
             refused = !acceptBadUtf8(path, feed.report());
             return !refused;

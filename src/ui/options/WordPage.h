@@ -40,7 +40,8 @@ private:
     // Cancel works while the file is read and while the rows go in; asks
     // whether to keep duplicates; lists the candidates. `accept`, when given,
     // may still refuse the whole load before it is committed.
-    ImportCounts addCandidates(CandidateFeed& feed, const std::function<bool()>& accept = {});
+    ImportCounts addCandidates(CandidateFeed& feed, const ImportSource& source,
+                               const std::function<bool()>& accept = {});
     // Whether to add a file with lines that are not UTF-8 (the operator says).
     bool acceptBadUtf8(const QString& path, const CandidateReadReport& report);
     // What the operator is told after a load or a generation.

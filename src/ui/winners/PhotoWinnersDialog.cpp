@@ -12,6 +12,7 @@
 #include "ui/common/TableNavigator.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/winners/AbsentRows.h"
+#include "ui/winners/JournalDialog.h"
 #include "ui/winners/PhotoView.h"
 #include "ui/winners/ReportLibrary.h"
 #include "ui/winners/WinnersGrid.h"
@@ -70,6 +71,11 @@ PhotoWinnersDialog::PhotoWinnersDialog(QWidget* parent) : QDialog(parent) {
     bar->addWidget(exportButton);
     bar->addWidget(printButton);
     bar->addWidget(absentButton);
+    journalButton = new QPushButton(tr("&Journal"), buttonBar);
+    journalButton->setObjectName(QStringLiteral("journalButton"));
+    journalButton->setToolTip(tr("Every change of the event, newest first; undo the last reset "
+                                 "or deletion"));
+    bar->addWidget(journalButton);
     bar->addStretch();
     left->addWidget(buttonBar);
 
@@ -148,6 +154,7 @@ void PhotoWinnersDialog::openList() {
         winnersTable->setColumnHidden(m_absentColumn, !PhotoWinnerStore(Db()).anyAbsent());
     }
     connect(absentButton, &QPushButton::clicked, this, &PhotoWinnersDialog::markAbsent);
+    connect(journalButton, &QPushButton::clicked, this, &PhotoWinnersDialog::showJournal);
     QScrollBar* scrollBar = winnersTable->verticalScrollBar();
     scrollBar->setObjectName(QStringLiteral("winnersScrollBar"));
     scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -210,6 +217,19 @@ void PhotoWinnersDialog::markAbsent() {
             winnersModel->value(row, QStringLiteral("filename")).toString(), prizeClass);
         m_redrawClass = prizeClass;
         accept();
+    });
+}
+
+void PhotoWinnersDialog::showJournal() {
+    guarded(this, [&] {
+        JournalDialog journal(this);
+        journal.exec();
+        if (!journal.winnersRestored())
+            return;
+        reloadList();
+        if (m_absentColumn >= 0)
+            winnersTable->setColumnHidden(m_absentColumn, !PhotoWinnerStore(Db()).anyAbsent());
+        followCurrentRow();
     });
 }
 

@@ -44,6 +44,8 @@ private:
     // Marks the current row's winner absent, after a confirmation, and closes
     // so that the main window arms a draw of that seat.
     void markAbsent();
+    // The journal; a list an undo changed is read again.
+    void showJournal();
     // Loads the photo of the current row into the preview; a missing file
     // leaves the preview as it is, an unreadable one raises KalvoroError.
     void showSelectedPhoto();
@@ -62,6 +64,7 @@ private:
     QPushButton* exportButton = nullptr;
     QPushButton* printButton = nullptr;
     QPushButton* absentButton = nullptr;
+    QPushButton* journalButton = nullptr;
     QFrame* tablePanel = nullptr;
     TableNavigator* winnersNavigator = nullptr;
     QTableView* winnersTable = nullptr;

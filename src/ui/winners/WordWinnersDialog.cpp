@@ -12,6 +12,7 @@
 #include "ui/common/UserPrompts.h"
 #include "ui/winners/AbsentRows.h"
 #include "ui/winners/GridExport.h"
+#include "ui/winners/JournalDialog.h"
 #include "ui/winners/WinnersGrid.h"
 
 #include <QAction>
@@ -58,6 +59,11 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
     bar->addWidget(exportButton);
     bar->addWidget(absentButton);
     bar->addWidget(deleteButton);
+    journalButton = new QPushButton(tr("&Journal"), buttonBar);
+    journalButton->setObjectName(QStringLiteral("journalButton"));
+    journalButton->setToolTip(tr("Every change of the event, newest first; undo the last reset "
+                                 "or deletion"));
+    bar->addWidget(journalButton);
     bar->addStretch();
     outer->addWidget(buttonBar);
 
@@ -88,6 +94,7 @@ WordWinnersDialog::WordWinnersDialog(QWidget* parent) : QDialog(parent) {
     connect(exportAction, &QAction::triggered, this, &WordWinnersDialog::exportWinners);
     connect(absentButton, &QPushButton::clicked, this, &WordWinnersDialog::markAbsent);
     connect(deleteButton, &QPushButton::clicked, this, &WordWinnersDialog::deleteWinner);
+    connect(journalButton, &QPushButton::clicked, this, &WordWinnersDialog::showJournal);
 
     skin = new SkinData(this);
     winnersModel = new WinnersListModel(Db(), CandidateStore::WinnersList, this);
@@ -210,6 +217,19 @@ void WordWinnersDialog::deleteWinner() {
             return;
         CandidateStore(Db()).removeWinner(id);
         winnersModel->reload();
+    });
+}
+
+void WordWinnersDialog::showJournal() {
+    guarded(this, [&] {
+        JournalDialog journal(this);
+        journal.exec();
+        if (!journal.winnersRestored())
+            return;
+        winnersModel->reload();
+        const int absentColumn = winnersModel->fieldIndex(CandidateStore::AbsentColumn);
+        if (absentColumn >= 0)
+            winnersTable->setColumnHidden(absentColumn, !CandidateStore(Db()).anyAbsent());
     });
 }
 

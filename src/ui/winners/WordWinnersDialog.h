@@ -34,6 +34,8 @@ private:
     void markAbsent();
     // Takes the current row's winner off the record, after a confirmation.
     void deleteWinner();
+    // The journal; a list an undo changed is read again.
+    void showJournal();
     // The current row's record; false when there is none.
     bool currentWinner(qint64& id, QString& name, QString& prizeClass, bool& absent) const;
 
@@ -42,6 +44,7 @@ private:
     QPushButton* exportButton = nullptr;
     QPushButton* absentButton = nullptr;
     QPushButton* deleteButton = nullptr;
+    QPushButton* journalButton = nullptr;
     QFrame* listPanel = nullptr;
     TableNavigator* winnersNavigator = nullptr;
     QTableView* winnersTable = nullptr;
