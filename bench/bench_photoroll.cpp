@@ -23,6 +23,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <time.h>
 
 namespace {
 const QSize PhotoSize(4000, 3000);
@@ -32,21 +33,28 @@ constexpr int RollSeconds = 4;
 
 // Distinct 12-megapixel JPEGs: a few pictures encoded once, each file made
 // unique by a comment segment, so that every file is a full decode and none
-// is a cached copy of another.
+// is a cached copy of another. Two kinds: as cameras and phones write them,
+// with a 160x120 EXIF thumbnail, and as editors and scanners save them, without.
 class CameraPhotos {
 public:
-    static CameraPhotos& get() {
-        if (!s_instance)
-            s_instance.reset(new CameraPhotos);
-        return *s_instance;
+    static CameraPhotos& get(bool exif) {
+        auto& instance = s_instances[exif ? 1 : 0];
+        if (!instance)
+            instance.reset(new CameraPhotos(exif));
+        return *instance;
     }
-    static void release() { s_instance.reset(); }
-    static void writeTo(const QString& folder) { s_instance.reset(new CameraPhotos(folder)); }
+    static void release() {
+        for (auto& instance : s_instances)
+            instance.reset();
+    }
+    static void writeTo(const QString& folder, bool exif) {
+        s_instances[0].reset(new CameraPhotos(exif, folder));
+    }
     const QStringList& paths() const { return m_paths; }
     QString folder() const { return m_folder; }
 
 private:
-    explicit CameraPhotos(const QString& folder = QString()) {
+    explicit CameraPhotos(bool exif, const QString& folder = QString()) {
         if (!m_dir.isValid())
             std::abort();
         m_folder = folder.isEmpty() ? m_dir.path() : folder;
@@ -58,41 +66,40 @@ private:
         timer.start();
         QList<QByteArray> bases;
         for (int i = 0; i < 16; ++i)
-            bases << Fixtures::EncodeJpeg(Fixtures::PhotoLike(PhotoSize, quint32(i + 1)), 90);
+            bases << Fixtures::CameraJpeg(Fixtures::PhotoLike(PhotoSize, quint32(i + 1)),
+                                          exif ? QSize(160, 120) : QSize(), 90);
         for (int i = 0; i < files; ++i) {
-            const QByteArray& base = bases.at(i % bases.size());
-            const QByteArray note = QByteArray("photo ") + QByteArray::number(i);
-            QByteArray comment("\xFF\xFE", 2);
-            comment.append(char(((note.size() + 2) >> 8) & 0xFF));
-            comment.append(char((note.size() + 2) & 0xFF));
-            comment.append(note);
             const QString path = QDir(m_folder).filePath(
                 QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-            if (!Fixtures::WriteFile(path, base.left(2) + comment + base.mid(2)))
+            if (!Fixtures::WriteFile(
+                    path, Fixtures::WithComment(bases.at(i % bases.size()),
+                                                QByteArray("photo ") + QByteArray::number(i))))
                 std::abort();
             m_paths << path;
         }
-        std::fprintf(stderr, "%d photos of %dx%d (%.1f MB each) made in %.1f s\n", files,
+        std::fprintf(stderr, "%d photos of %dx%d (%.1f MB each, %s) made in %.1f s\n", files,
                      PhotoSize.width(), PhotoSize.height(), double(bases.first().size()) / 1e6,
+                     exif ? "with an EXIF thumbnail" : "no EXIF thumbnail",
                      double(timer.elapsed()) / 1000.0);
     }
-    static std::unique_ptr<CameraPhotos> s_instance;
+    static std::unique_ptr<CameraPhotos> s_instances[2];
     QTemporaryDir m_dir;
     QString m_folder;
     QStringList m_paths;
 };
-std::unique_ptr<CameraPhotos> CameraPhotos::s_instance;
+std::unique_ptr<CameraPhotos> CameraPhotos::s_instances[2];
 
 struct RollResult {
     int frames = 0;
     qint64 maxGapMs = 0;
+    qint64 firstFrameMs = -1; // from Space to the first frame
     double seconds = 0;
 };
 
 // The plain roll: every tick decodes its photo at full size on the UI thread
 // (Qt draws it scaled); a tick lasts as long as its decode.
 void PlainRoll(benchmark::State& state) {
-    const QStringList& paths = CameraPhotos::get().paths();
+    const QStringList& paths = CameraPhotos::get(false).paths();
     std::mt19937 rng(7);
     RollResult result;
     for (auto _ : state) {
@@ -118,26 +125,39 @@ BENCHMARK(PlainRoll)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
+// Processor time of the whole process, every thread: what a frame costs
+// whatever else the machine is doing.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+enum RollKind { ColdPlainJpegs, ColdCameraJpegs, WarmPreviewsMade };
+
 // Kalvoro's roll: picks queued ahead, frames made by the workers, a tick every
 // 10 ms takes the next frame when it is made. Each photo is picked once, so
-// that none is served from memory. range(0): 1 with the previews made first.
+// that none is served from memory. range(0): a RollKind.
 void PipelineRoll(benchmark::State& state) {
-    const bool warm = state.range(0) == 1;
-    const QStringList& paths = CameraPhotos::get().paths();
+    const auto kind = RollKind(state.range(0));
+    const QStringList& paths = CameraPhotos::get(kind == ColdCameraJpegs).paths();
     QTemporaryDir previews;
     PhotoCache cache;
     cache.setThreadCount(2);
     cache.setPreviewFolder(previews.path());
-    if (warm) {
+    if (kind == WarmPreviewsMade) {
         cache.setPhotos(paths, DisplayArea);
         cache.waitForIdle();
         cache.clear(); // nothing in memory: the previews on disk only
     }
+    // No warm-up: the cold roll gets the workers to itself, as in the first
+    // seconds after start-up, and the previews it leaves come after its frames.
     cache.setPhotos({}, DisplayArea);
     std::vector<int> order(size_t(paths.size()));
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), std::mt19937(11));
     RollResult result;
+    double cpu = 0;
     for (auto _ : state) {
         size_t picked = 0;
         auto topUp = [&] {
@@ -146,6 +166,7 @@ void PipelineRoll(benchmark::State& state) {
                 ++picked;
             }
         };
+        const double cpuStart = ProcessCpuSeconds();
         topUp();
         QElapsedTimer clock;
         clock.start();
@@ -162,34 +183,46 @@ void PipelineRoll(benchmark::State& state) {
                 continue;
             benchmark::DoNotOptimize(frame->image);
             const qint64 now = clock.elapsed();
-            // The first gap counts from Space: the roll starts with nothing made.
-            result.maxGapMs = std::max(result.maxGapMs, now - last);
+            // The roll starts with nothing made: the wait for the first frame is
+            // the start's delay, the gaps are between frames.
+            if (result.firstFrameMs < 0)
+                result.firstFrameMs = now;
+            else
+                result.maxGapMs = std::max(result.maxGapMs, now - last);
             last = now;
             ++result.frames;
             if (picked >= order.size() && cache.rollQueueLength() == 0)
                 break;
         }
         result.seconds = double(clock.elapsed()) / 1000.0;
+        cpu = ProcessCpuSeconds() - cpuStart;
         cache.clearRoll();
         cache.waitForIdle();
     }
-    state.SetLabel(warm ? "previews made" : "cold, no previews");
+    static const char* const labels[] = {"cold, JPEGs without EXIF thumbnail",
+                                         "cold, camera JPEGs with EXIF thumbnail", "previews made"};
+    state.SetLabel(labels[kind]);
     state.counters["frames/s"] = result.frames / result.seconds;
     state.counters["max_gap_ms"] = double(result.maxGapMs);
+    state.counters["first_frame_ms"] = double(result.firstFrameMs);
+    // Processor time of every thread per frame shown, over the roll.
+    state.counters["cpu_ms/frame"] = result.frames > 0 ? cpu * 1000.0 / result.frames : 0.0;
     state.counters["decoded"] = cache.counters().rollDecoded;
+    state.counters["from_thumbnail"] = cache.counters().rollFromThumbnail;
     state.counters["from_preview"] = cache.counters().rollFromPreview;
 }
 BENCHMARK(PipelineRoll)
     ->Name("Roll/kalvoro-decode-ahead")
-    ->Arg(0)
-    ->Arg(1)
+    ->Arg(ColdPlainJpegs)
+    ->Arg(ColdCameraJpegs)
+    ->Arg(WarmPreviewsMade)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
 // The plain stop: the audio device is closed on the UI thread and the winner
 // decoded at the display size before the prompt can change.
 void PlainStop(benchmark::State& state) {
-    const QString winner = CameraPhotos::get().paths().first();
+    const QString winner = CameraPhotos::get(false).paths().first();
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
     wanted.format = AUDIO_F32SYS;
@@ -221,7 +254,7 @@ void SessionStop(benchmark::State& state) {
     SoundFixtures::writeTone(win, SoundFixtures::Format::Wav, 500);
     Database data(nullptr, dir.filePath(QStringLiteral("db.sqlite")));
     DrawSession session;
-    session.setPhotoFolder(CameraPhotos::get().folder());
+    session.setPhotoFolder(CameraPhotos::get(false).folder());
     session.setDisplaySize(DisplayArea);
     session.rescanPhotos();
     session.setMusic(music, win);
@@ -258,9 +291,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     QGuiApplication app(argc, argv);
-    // --write-photos FOLDER: only lays out the test photos, for the on-screen figures.
+    // --write-photos FOLDER: only lays out the test photos, for the on-screen
+    // figures; with KALVORO_BENCH_EXIF=1, photos with a camera's EXIF thumbnail.
     if (argc == 3 && QByteArray(argv[1]) == "--write-photos") {
-        CameraPhotos::writeTo(QString::fromLocal8Bit(argv[2]));
+        CameraPhotos::writeTo(QString::fromLocal8Bit(argv[2]),
+                              qEnvironmentVariableIntValue("KALVORO_BENCH_EXIF") == 1);
         return 0;
     }
     SDL_InitSubSystem(SDL_INIT_AUDIO);

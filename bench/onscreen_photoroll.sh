@@ -4,6 +4,8 @@
 #   bench/onscreen_photoroll.sh BUILD_DIR [PHOTOS] [ROLL_SECONDS]
 # Needs xvfb openbox xdotool and libx11-dev libxext-dev libxdamage-dev libxtst-dev
 # (for /work/shared/tools/framecount.c and keylat.c, or TOOLS=folder holding them).
+# EXIF=1: the photos carry a camera's 160x120 EXIF thumbnail, as cameras and
+# phones write them. COLD_ONLY=1: only the cold roll (no bare window, no stops).
 set -eu
 build=$(realpath "${1:?build folder}")
 photos=${2:-2000}
@@ -13,7 +15,8 @@ work=$(mktemp -d /tmp/kalvoro-onscreen.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 gcc -O2 -o "$work/framecount" "$tools_src/framecount.c" -lX11 -lXext -lXdamage
 gcc -O2 -o "$work/keylat" "$tools_src/keylat.c" -lX11 -lXext -lXdamage -lXtst
-KALVORO_BENCH_PHOTOS=$photos "$build/bench/bench_photoroll" --write-photos "$work/photos"
+KALVORO_BENCH_EXIF=${EXIF:-0} KALVORO_BENCH_PHOTOS=$photos \
+    "$build/bench/bench_photoroll" --write-photos "$work/photos"
 
 export DISPLAY=:${ONSCREEN_DISPLAY:-94}
 Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
@@ -43,7 +46,7 @@ press() { # WINDOW KEY
 rss_peak() { awk '/VmHWM/ {print int($2/1024)}' "/proc/$1/status"; }
 
 # STOPS_ONLY=1 measures only the stops of the program.
-if [ -z "${STOPS_ONLY:-}" ]; then
+if [ -z "${STOPS_ONLY:-}" ] && [ -z "${COLD_ONLY:-}" ]; then
 echo "== bare Qt window =="
 for mode in decode predecoded; do
     "$build/bench/bare_photo_window" "$mode" "$work/photos" &
@@ -111,6 +114,10 @@ done
 echo "kalvoro cold, after ${roll_s} s: $("$work/framecount" "$kwin" 10 $photo_rect) rss_max_mb=$peak rss_peak_mb=$(rss_peak $kpid)"
 press "$kwin" space
 sleep 1
+if [ -n "${COLD_ONLY:-}" ]; then
+    echo "previews made during the roll: $(ls "$work/cache"/*/previews 2>/dev/null | wc -l)"
+    exit 0
+fi
 # Let the workers make every preview, then roll again from a new start.
 for _ in $(seq 900); do
     [ "$(ls "$work/cache"/*/previews 2>/dev/null | wc -l)" -ge "$photos" ] && break

@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <freexl.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <zip.h>
 
@@ -852,7 +855,7 @@ public:
     // Appends the text just read, entities resolved.
     void appendText(QByteArray& out) const {
         if (m_textIsRaw)
-            out.append(m_text);
+            appendBytes(out, m_text);
         else
             appendDecoded(m_text, out);
     }
@@ -1031,9 +1034,14 @@ private:
             i = valueStart + valueSize + 1;
         }
         m_pos = i;
-        const qsizetype colon = qname.lastIndexOf(':');
+        // Plain loops and std::string: Qt's general lastIndexOf() and append()
+        // cost more than the scan itself at two tags a cell.
+        qsizetype local = qname.size();
+        while (local > 0 && qname[local - 1] != ':')
+            --local;
+        const std::string_view name(qname.data(), size_t(qname.size()));
         if (closing) {
-            if (m_depth == 0 || QByteArrayView(m_names).sliced(m_starts.back()) != qname)
+            if (m_depth == 0 || std::string_view(m_names).substr(m_starts.back()) != name)
                 broken(tr("an end tag that does not match its start tag"));
             m_names.resize(m_starts.back());
             m_starts.pop_back();
@@ -1048,12 +1056,22 @@ private:
                 m_pendingEnd = true;
             } else {
                 m_starts.push_back(m_names.size());
-                m_names.append(qname);
+                m_names.append(name);
                 ++m_depth;
             }
         }
-        m_name = colon < 0 ? qname : qname.sliced(colon + 1);
+        m_name = qname.sliced(local);
         return closing ? Markup::EndTag : Markup::StartTag;
+    }
+
+    // QByteArray::append() goes through insert(), which allows for the bytes
+    // lying inside the array itself: a million cells pay for that.
+    static void appendBytes(QByteArray& out, QByteArrayView bytes) {
+        if (bytes.isEmpty())
+            return;
+        const qsizetype at = out.size();
+        out.resize(at + bytes.size());
+        memcpy(out.data() + at, bytes.data(), size_t(bytes.size()));
     }
 
     // Resolves the five predefined entities and character references.
@@ -1061,10 +1079,10 @@ private:
         for (;;) {
             const qsizetype amp = raw.indexOf('&');
             if (amp < 0) {
-                out.append(raw);
+                appendBytes(out, raw);
                 return;
             }
-            out.append(raw.first(amp));
+            appendBytes(out, raw.first(amp));
             raw = raw.sliced(amp + 1);
             const qsizetype semi = raw.first(std::min(raw.size(), MaxEntityBytes)).indexOf(';');
             if (semi <= 0)
@@ -1125,8 +1143,8 @@ private:
     bool m_pendingEnd = false;
     int m_depth = 0;
     // Names of the open elements, one after the other.
-    QByteArray m_names;
-    std::vector<qsizetype> m_starts;
+    std::string m_names;
+    std::vector<size_t> m_starts;
     std::vector<Attribute> m_attributes;
     QByteArrayView m_name;
     QByteArrayView m_text;

@@ -92,18 +92,17 @@ void parseTiff(const TiffView& tiff, JpegExif& exif) {
         return;
     exif.thumbnail = QByteArray(thumb, thumbLength);
 }
-} // namespace
 
-JpegExif ReadJpegExif(const QByteArray& head) {
-    JpegExif exif;
-    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
-    const qsizetype size = head.size();
+// Walks the header segments of a JPEG, start of image to start of scan:
+// visit(marker, payload, bytes of the payload inside the data, declared
+// payload size) returns false to stop. Never reads outside the data.
+template <class Visit> void walkSegments(const uchar* bytes, qsizetype size, Visit visit) {
     if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return exif;
+        return;
     qsizetype pos = 2;
     while (pos + 4 <= size) {
         if (bytes[pos] != 0xFF)
-            return exif;
+            return;
         const uchar marker = bytes[pos + 1];
         if (marker == 0xFF) { // fill byte
             ++pos;
@@ -111,25 +110,71 @@ JpegExif ReadJpegExif(const QByteArray& head) {
         }
         // Start of scan or end of image: no more header segments.
         if (marker == 0xDA || marker == 0xD9)
-            return exif;
+            return;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             pos += 2;
             continue;
         }
         const qsizetype length = qsizetype(bytes[pos + 2]) << 8 | bytes[pos + 3];
         if (length < 2)
-            return exif;
+            return;
         const qsizetype payload = pos + 4;
-        const qsizetype payloadSize = length - 2;
-        if (marker == 0xE1 && payloadSize > 6 && payload + 6 <= size &&
-            memcmp(bytes + payload, "Exif\0\0", 6) == 0) {
-            const qsizetype tiffSize = std::min(payloadSize - 6, size - payload - 6);
-            TiffView tiff(head.constData() + payload + 6, tiffSize);
-            if (tiff.readHeader())
-                parseTiff(tiff, exif);
-            return exif;
-        }
+        const qsizetype declared = length - 2;
+        if (!visit(marker, bytes + payload, std::min(declared, size - payload), declared))
+            return;
         pos += 2 + length;
     }
+}
+
+bool isFrameHeader(uchar marker) {
+    // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+QSize frameSize(const uchar* bytes, qsizetype size) {
+    QSize found;
+    walkSegments(bytes, size, [&](uchar marker, const uchar* payload, qsizetype have, qsizetype) {
+        if (!isFrameHeader(marker))
+            return true;
+        if (have >= 5) {
+            const int height = payload[1] << 8 | payload[2];
+            const int width = payload[3] << 8 | payload[4];
+            if (width > 0 && height > 0)
+                found = QSize(width, height);
+        }
+        return false;
+    });
+    return found;
+}
+} // namespace
+
+JpegExif ReadJpegExif(const QByteArray& head) {
+    JpegExif exif;
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    walkSegments(bytes, head.size(),
+                 [&](uchar marker, const uchar* payload, qsizetype have, qsizetype declared) {
+                     if (marker != 0xE1 || declared <= 6 || have < 6 ||
+                         memcmp(payload, "Exif\0\0", 6) != 0)
+                         return true;
+                     TiffView tiff(reinterpret_cast<const char*>(payload) + 6, have - 6);
+                     if (tiff.readHeader())
+                         parseTiff(tiff, exif);
+                     return false;
+                 });
+    if (exif.thumbnail.isEmpty())
+        return exif;
+    // A thumbnail is decoded on its own: it must say its size, and a small one.
+    const QSize size = frameSize(reinterpret_cast<const uchar*>(exif.thumbnail.constData()),
+                                 exif.thumbnail.size());
+    if (!size.isValid() || size.width() > MaxExifThumbnailSide ||
+        size.height() > MaxExifThumbnailSide) {
+        exif.thumbnail.clear();
+        return exif;
+    }
+    exif.thumbnailSize = size;
     return exif;
+}
+
+QSize JpegFrameSize(QByteArrayView head) {
+    return frameSize(reinterpret_cast<const uchar*>(head.data()), head.size());
 }

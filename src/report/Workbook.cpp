@@ -268,12 +268,15 @@ struct Thumbnail {
     QSize size;
 };
 
-// A thumbnail of a photo, at most `box` pixels either way: the camera's own
-// when it has one, else the photo decoded at a reduced scale.
+// A thumbnail of a photo, at most `box` pixels either way: from the preview
+// the photo roll made of it, else the camera's own thumbnail when it has one,
+// else the photo decoded at a reduced scale.
 Thumbnail MakeThumbnail(const QString& path, int box) {
     if (path.isEmpty())
         return {};
-    const QImage img = LoadPhotoPreview(path, box);
+    QImage img = LoadStoredPreview(path, box);
+    if (img.isNull())
+        img = LoadPhotoPreview(path, box);
     if (img.isNull())
         return {};
     Thumbnail t;

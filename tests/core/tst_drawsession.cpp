@@ -8,13 +8,17 @@
 #include "core/settings/ProgramSettings.h"
 #include "formats/Errors.h"
 #include "support/DatabaseFaults.h"
+#include "support/JpegFixtures.h"
 #include "support/SoundFixtures.h"
 #include "support/TempProgram.h"
 #include "support/TestSql.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QQueue>
 #include <QSet>
@@ -152,7 +156,9 @@ private slots:
     void nothingLeftInPhotoMode_data();
     void nothingLeftInPhotoMode();
     void lastPhotoWonIsNotNothingLeftAfterTheStop();
+    void decodedAheadButWonOrDeletedIsNeverShown_data();
     void decodedAheadButWonOrDeletedIsNeverShown();
+    void theStoppedPhotoIsTheOneOnScreenAndSharpensLater_data();
     void theStoppedPhotoIsTheOneOnScreenAndSharpensLater();
 };
 
@@ -1315,10 +1321,24 @@ void TestDrawSession::lastPhotoWonIsNotNothingLeftAfterTheStop() {
 QTEST_GUILESS_MAIN(TestDrawSession)
 #include "tst_drawsession.moc"
 
+void TestDrawSession::decodedAheadButWonOrDeletedIsNeverShown_data() {
+    QTest::addColumn<bool>("cameraThumbnails");
+    QTest::newRow("photos decoded for the roll") << false;
+    QTest::newRow("cold, camera thumbnails") << true;
+}
+
 void TestDrawSession::decodedAheadButWonOrDeletedIsNeverShown() {
+    QFETCH(bool, cameraThumbnails);
     Rig r;
     const QStringList paths = r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(12));
+    if (cameraThumbnails)
+        for (int i = 0; i < paths.size(); ++i)
+            QVERIFY(Fixtures::WriteFile(paths.at(i), Fixtures::CameraJpeg(Fixtures::PhotoLike(
+                                                         QSize(640, 480), quint32(i)))));
+    r.session.photoCache()->setPreviewFolder(QString());
     r.start(photoIni(r.program.path(QStringLiteral("photos"))));
+    if (cameraThumbnails)
+        r.session.photoCache()->clear();
     r.session.arm();
     r.session.startOrStop();
     QSet<QString> gone;
@@ -1343,19 +1363,59 @@ void TestDrawSession::decodedAheadButWonOrDeletedIsNeverShown() {
     QVERIFY(QFileInfo(winner).isFile());
     QCOMPARE(r.program.count(TestSql::CountPhotoWins, {winner}), 1);
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize where class=?"), {cls}), 5);
+    QCOMPARE(r.session.photoCache()->counters().rollFromThumbnail > 0, cameraThumbnails);
+}
+
+void TestDrawSession::theStoppedPhotoIsTheOneOnScreenAndSharpensLater_data() {
+    QTest::addColumn<bool>("cameraThumbnails");
+    QTest::newRow("photos decoded for the roll") << false;
+    // No preview made yet: the roll shows the cameras' EXIF thumbnails.
+    QTest::newRow("cold, camera thumbnails") << true;
 }
 
 void TestDrawSession::theStoppedPhotoIsTheOneOnScreenAndSharpensLater() {
+    QFETCH(bool, cameraThumbnails);
     Rig r;
-    r.program.makePhotos(QStringLiteral("photos"), PersonPhotoNames(6), QSize(1600, 1200));
-    r.start(photoIni(r.program.path(QStringLiteral("photos"))));
+    // Each photo one flat colour, its thumbnail too: every picture shown tells
+    // which photo it came from.
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+    const QString folder = r.program.path(QStringLiteral("photos"));
+    QVERIFY(QDir().mkpath(folder));
+    QHash<QString, QColor> colourOf;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        QImage picture(QSize(1600, 1200), QImage::Format_RGB32);
+        picture.fill(colours.at(i));
+        const QString path = folder + QStringLiteral("/Person %1.jpg").arg(i);
+        QVERIFY(Fixtures::WriteFile(
+            path, Fixtures::CameraJpeg(picture, cameraThumbnails ? QSize(160, 120) : QSize())));
+        colourOf.insert(path, colours.at(i));
+    }
+    const auto pictures = [&](const QString& path, const QImage& image) {
+        const QColor seen = image.pixelColor(image.width() / 2, image.height() / 2);
+        const auto distance = [&](const QColor& c) {
+            return std::abs(seen.red() - c.red()) + std::abs(seen.green() - c.green()) +
+                   std::abs(seen.blue() - c.blue());
+        };
+        for (const QColor& other : colours)
+            if (distance(other) < distance(colourOf.value(path)))
+                return false;
+        return true;
+    };
+    r.session.photoCache()->setPreviewFolder(QString());
+    r.start(photoIni(folder));
     r.session.setDisplaySize(QSize(1000, 750));
+    // Nothing of the warm-up kept: the roll finds no previews.
+    if (cameraThumbnails)
+        r.session.photoCache()->clear();
     for (int draw = 0; draw < 3; ++draw) {
         r.session.arm();
         r.session.startOrStop();
         r.ticks(4);
         const qsizetype before = r.shown.size();
         QVERIFY(before > 0);
+        for (qsizetype i = 0; i < before; ++i)
+            QVERIFY2(pictures(r.shown.at(i).at(0).toString(), r.shown.at(i).at(1).value<QImage>()),
+                     qPrintable(r.shown.at(i).at(0).toString()));
         const QString onScreen = last(r.shown);
         r.startOrStop();
         // What the display shows at the stop is what is recorded, at once.
@@ -1370,7 +1430,10 @@ void TestDrawSession::theStoppedPhotoIsTheOneOnScreenAndSharpensLater() {
                                          QSize(1000, 750),
                                  20000);
         QCOMPARE(last(r.shown), onScreen);
+        QVERIFY(pictures(onScreen, r.shown.last().at(1).value<QImage>()));
         r.ticks(2);
     }
     QCOMPARE(r.program.count(QStringLiteral("select count(*) from prize")), 3);
+    const PhotoCache::Counters counters = r.session.photoCache()->counters();
+    QCOMPARE(counters.rollFromThumbnail > 0, cameraThumbnails);
 }

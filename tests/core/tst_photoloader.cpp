@@ -230,6 +230,13 @@ private slots:
         QTest::newRow("not TIFF") << patched(0, QByteArray("XX", 2)) << 1 << false;
         QTest::newRow("segment length zero") << patched(-8, QByteArray("\0\0", 2)) << 1 << false;
         QTest::newRow("not a JPEG") << QByteArray("GIF89a and more bytes") << 1 << false;
+        // The thumbnail itself: its start of image, then no frame header.
+        QTest::newRow("thumbnail without a frame header")
+            << Fixtures::WithExif(jpeg, 6, QByteArray("\xFF\xD8\xFF\xD9 nothing", 14)) << 6
+            << false;
+        const QByteArray wide = Fixtures::EncodeJpeg(Fixtures::Quadrants(QSize(2100, 8)));
+        QTest::newRow("thumbnail wider than any thumbnail")
+            << Fixtures::WithExif(jpeg, 6, wide) << 6 << false;
         QTest::newRow("empty") << QByteArray() << 1 << false;
     }
 
@@ -240,8 +247,11 @@ private slots:
         const JpegExif exif = ReadJpegExif(head);
         QCOMPARE(exif.orientation, orientation);
         QCOMPARE(!exif.thumbnail.isEmpty(), thumbnail);
-        if (thumbnail)
-            QVERIFY(!QImage::fromData(exif.thumbnail, "JPG").isNull());
+        if (thumbnail) {
+            QCOMPARE(exif.thumbnailSize, QSize(64, 32));
+            QCOMPARE(QImage::fromData(exif.thumbnail, "JPG").size(), exif.thumbnailSize);
+        }
+        QVERIFY(exif.thumbnailSize.isValid() == thumbnail);
     }
 
     void badFilesAreReportedNotShown_data() {
@@ -376,17 +386,22 @@ private slots:
         QVERIFY(!cache.hasDisplayImage(path));
     }
 
-    void rollPreviewsTakeOnlyALargeEnoughCameraThumbnail_data() {
+    void coldRollShowsTheCameraThumbnailPreviewsTakeOnlyALargeOne_data() {
         QTest::addColumn<QSize>("thumbnail");
-        QTest::addColumn<bool>("taken");
-        // A camera's usual 160 pixels would blur the roll: the photo is decoded instead.
-        QTest::newRow("160x80, too small") << QSize(160, 80) << false;
-        QTest::newRow("480x240") << QSize(480, 240) << true;
+        QTest::addColumn<bool>("firstFrameIsThumbnail");
+        QTest::addColumn<bool>("previewIsThumbnail");
+        // An icon-sized thumbnail is not shown at all: the photo is decoded.
+        QTest::newRow("80x40, an icon") << QSize(80, 40) << false << false;
+        // A camera's usual 160 pixels carries the cold roll, but would blur it
+        // for good: the preview is decoded from the photo afterwards.
+        QTest::newRow("160x80, a camera's") << QSize(160, 80) << true << false;
+        QTest::newRow("480x240") << QSize(480, 240) << true << true;
     }
 
-    void rollPreviewsTakeOnlyALargeEnoughCameraThumbnail() {
+    void coldRollShowsTheCameraThumbnailPreviewsTakeOnlyALargeOne() {
         QFETCH(QSize, thumbnail);
-        QFETCH(bool, taken);
+        QFETCH(bool, firstFrameIsThumbnail);
+        QFETCH(bool, previewIsThumbnail);
         // The thumbnail is a flat grey, unlike the photo, so the frame tells which was used.
         const QImage photo = Fixtures::Quadrants(QSize(1600, 800));
         QImage grey(thumbnail, QImage::Format_RGB32);
@@ -397,18 +412,103 @@ private slots:
         PhotoCache cache;
         cache.setPreviewFolder(QString());
         cache.setPhotos({}, QSize(480, 480));
+        const auto isGrey = [](const QImage& image) {
+            const QRgb middle = image.pixel(120, 60);
+            return std::abs(qRed(middle) - 128) < 10 && std::abs(qGreen(middle) - 128) < 10;
+        };
+        // The first roll of the photo, with no preview; then, once the workers
+        // are idle, the next roll of it, from the preview made meanwhile.
+        for (const bool expectThumbnail : {firstFrameIsThumbnail, previewIsThumbnail}) {
+            cache.queueRollPhoto(path, 0);
+            QVERIFY(cache.waitForIdle(20000));
+            const auto frame = cache.takeRollFrame();
+            QVERIFY(frame && frame->current);
+            QCOMPARE(frame->path, path);
+            QCOMPARE(frame->image.size(), QSize(480, 240));
+            QCOMPARE(isGrey(frame->image), expectThumbnail);
+            if (!expectThumbnail)
+                QCOMPARE(Corners(frame->image),
+                         (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        }
+        const PhotoCache::Counters counters = cache.counters();
+        QCOMPARE(counters.rollFromThumbnail, firstFrameIsThumbnail ? 1 : 0);
+        QCOMPARE(counters.rollDecoded, firstFrameIsThumbnail ? 0 : 1);
+        QCOMPARE(counters.rollFromPreview, 1);
+        QVERIFY(cache.hasPreview(path));
+    }
+
+    // What a hostile file's EXIF block can do to the cold roll: nothing. The
+    // photo is decoded as if it had no thumbnail.
+    void aLyingCameraThumbnailIsIgnored_data() {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray jpeg = Fixtures::EncodeJpeg(Fixtures::Quadrants(QSize(1600, 800)));
+        QImage grey(QSize(160, 80), QImage::Format_RGB32);
+        grey.fill(QColor(128, 128, 128));
+        const QByteArray good = Fixtures::WithExif(jpeg, 1, Fixtures::EncodeJpeg(grey));
+        // The fixture's TIFF block: IFD1 at 26, its thumbnail offset value at 36
+        // and length value at 48, the thumbnail itself at 56.
+        const int tiff = int(good.indexOf("Exif")) + 6;
+        auto patched = [&](int at, const QByteArray& bytes) {
+            QByteArray copy = good;
+            copy.replace(tiff + at, bytes.size(), bytes);
+            return copy;
+        };
+        auto le32 = [](quint32 v) {
+            QByteArray bytes(4, '\0');
+            qToLittleEndian(v, bytes.data());
+            return bytes;
+        };
+        QTest::newRow("offset beyond the segment") << patched(36, le32(0x00FFFFF0));
+        QTest::newRow("offset at the TIFF header") << patched(36, le32(0));
+        QTest::newRow("huge length") << patched(48, le32(0x7FFFFFFF));
+        QTest::newRow("length cut to its header") << patched(48, le32(20));
+        QTest::newRow("not a JPEG") << patched(56 + 2, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        // The thumbnail's own frame header claims a picture the size of a wall.
+        QByteArray huge = good;
+        const qsizetype sof = huge.indexOf("\xFF\xC0", tiff + 56);
+        QVERIFY(sof > 0 && sof < tiff + 56 + 1000);
+        huge.replace(sof + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+        QTest::newRow("claims 60000x60000") << huge;
+        // A camera that pads a wide photo's thumbnail to 4:3 with black bars.
+        QImage padded(QSize(160, 120), QImage::Format_RGB32);
+        padded.fill(QColor(128, 128, 128));
+        QTest::newRow("other proportions")
+            << Fixtures::WithExif(jpeg, 1, Fixtures::EncodeJpeg(padded));
+    }
+
+    void aLyingCameraThumbnailIsIgnored() {
+        QFETCH(QByteArray, file);
+        const QString path = m_dir.filePath(QStringLiteral("lying-%1.jpg").arg(++m_fileNumber));
+        QVERIFY(Fixtures::WriteFile(path, file));
+        QVERIFY(LoadCameraThumbnail(path, 1).isNull());
+        PhotoCache cache;
+        cache.setPreviewFolder(QString());
+        cache.setPhotos({}, QSize(480, 480));
         cache.queueRollPhoto(path, 0);
         QVERIFY(cache.waitForIdle(20000));
         const auto frame = cache.takeRollFrame();
         QVERIFY(frame && frame->current);
-        QCOMPARE(frame->image.size(), QSize(480, 240));
-        const QRgb middle = frame->image.pixel(120, 60);
-        const bool grey128 =
-            std::abs(qRed(middle) - 128) < 10 && std::abs(qGreen(middle) - 128) < 10;
-        QCOMPARE(grey128, taken);
-        if (!taken)
-            QCOMPARE(Corners(frame->image),
-                     (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        QCOMPARE(Corners(frame->image),
+                 (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        QCOMPARE(cache.counters().rollFromThumbnail, 0);
+        QCOMPARE(cache.counters().rollDecoded, 1);
+    }
+
+    void aCameraThumbnailIsTurnedUprightLikeItsPhoto() {
+        // Held on its side: the stored 1600x800 photo and its 160x80 thumbnail
+        // are both shown 800x1600, the same way up.
+        const QImage photo = Fixtures::Quadrants(QSize(1600, 800));
+        const QString path = m_dir.filePath(QStringLiteral("turned.jpg"));
+        QVERIFY(Fixtures::WriteFile(
+            path, Fixtures::WithExif(Fixtures::EncodeJpeg(photo), 6,
+                                     Fixtures::EncodeJpeg(photo.scaled(160, 80)))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(JpegFrameSize(file.read(96 * 1024)), QSize(1600, 800));
+        const QImage thumb = LoadCameraThumbnail(path, 120);
+        QCOMPARE(thumb.size(), QSize(80, 160));
+        QCOMPARE(Corners(thumb), Corners(LoadPhotoForDisplay(path, QSize(80, 160), false)));
+        QVERIFY(LoadCameraThumbnail(path, 161).isNull());
     }
 
     void theLeastRecentlyUsedGoFirstUnderTheCap() {
@@ -594,6 +694,38 @@ private slots:
         QCOMPARE(edited->image.size(), QSize(450, 600));
         QCOMPARE(Corners(edited->image),
                  (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+    }
+
+    void aStoredPreviewServesOthersUntilThePhotoChanges() {
+        // The workbook's thumbnails read the roll's previews instead of the photos.
+        const QString path = writePhoto(Fixtures::Quadrants(QSize(1600, 800)));
+        QTemporaryDir folder;
+        QVERIFY(LoadStoredPreview(path, 64, folder.path()).isNull());
+        {
+            PhotoCache cache;
+            cache.setPreviewFolder(folder.path());
+            cache.setPhotos({path}, QSize(800, 600));
+            QVERIFY(cache.waitForIdle(30000));
+        }
+        const QImage small = LoadStoredPreview(path, 64, folder.path());
+        QCOMPARE(small.size(), QSize(64, 32));
+        QCOMPARE(Corners(small),
+                 (QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        // It is the stored file that is read, not the photo: a preview made
+        // grey on disk comes out grey.
+        QImage grey(QSize(480, 240), QImage::Format_RGB32);
+        grey.fill(QColor(128, 128, 128));
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(Fixtures::WriteFile(folder.filePath(files.first()), Fixtures::EncodeJpeg(grey)));
+        QVERIFY(std::abs(LoadStoredPreview(path, 64, folder.path()).pixelColor(32, 16).red() -
+                         128) <= 2);
+        // A damaged preview is no preview; neither is one of the photo before an edit.
+        QVERIFY(Fixtures::WriteFile(folder.filePath(files.first()), QByteArray("\xFF\xD8 cut")));
+        QVERIFY(LoadStoredPreview(path, 64, folder.path()).isNull());
+        QVERIFY(Fixtures::WriteFile(folder.filePath(files.first()), Fixtures::EncodeJpeg(grey)));
+        QVERIFY(Fixtures::WriteFile(path, Fixtures::EncodeJpeg(Fixtures::Quadrants({800, 400}))));
+        QVERIFY(LoadStoredPreview(path, 64, folder.path()).isNull());
     }
 
     void aSharpRequestBringsTheDisplaySize() {

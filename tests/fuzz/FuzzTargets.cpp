@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include "core/media/PhotoLoader.h"
 #include "formats/CandidateFiles.h"
 #include "formats/Errors.h"
 #include "formats/ExifReader.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -245,9 +247,26 @@ void exifReader(const uint8_t* data, size_t size) {
     const QByteArray head = bytesOf(data, size);
     const JpegExif exif = ReadJpegExif(head);
     check(exif.orientation >= 1 && exif.orientation <= 8, "an orientation outside 1 to 8");
-    if (!exif.thumbnail.isEmpty())
-        check(exif.thumbnail.startsWith("\xFF\xD8") && head.contains(exif.thumbnail),
-              "a thumbnail that is not a JPEG from the input");
+    const QSize frame = JpegFrameSize(head);
+    check(!frame.isValid() || (frame.width() > 0 && frame.height() > 0 && frame.width() <= 65535 &&
+                               frame.height() <= 65535),
+          "a frame size no header can state");
+    if (exif.thumbnail.isEmpty()) {
+        check(!exif.thumbnailSize.isValid(), "a thumbnail size without a thumbnail");
+        return;
+    }
+    check(exif.thumbnail.startsWith("\xFF\xD8") && head.contains(exif.thumbnail),
+          "a thumbnail that is not a JPEG from the input");
+    check(exif.thumbnailSize.isValid() && exif.thumbnailSize.width() <= MaxExifThumbnailSide &&
+              exif.thumbnailSize.height() <= MaxExifThumbnailSide,
+          "a thumbnail beyond the size allowed");
+    check(JpegFrameSize(exif.thumbnail) == exif.thumbnailSize,
+          "a thumbnail size other than its header's");
+    // Decoded as the roll decodes it, for a photo of the thumbnail's proportions.
+    const QImage shown = CameraThumbnailFromHead(head, exif.thumbnailSize * 10, 1);
+    check(shown.isNull() || shown.size() == exif.thumbnailSize ||
+              shown.size() == exif.thumbnailSize.transposed(),
+          "a decoded thumbnail of another size than its header's");
 }
 
 } // namespace

@@ -135,7 +135,7 @@ put("template", "md.slk", "ID;PKalvoro\r\nP;PGeneral\r\nP;Pyyyy\\-mm\\-dd hh:mm\
 put("template", "plain.slk", "ID;P\nC;Y1;X1;K\"{name}\"\nE\n")
 
 # ---- JPEG heads with EXIF ----
-def exif(orientation, little=True, thumb=b""):
+def exif(orientation, little=True, thumb=b"", frame=b""):
     e = "<" if little else ">"
     ifd0 = struct.pack(e + "H", 1) + struct.pack(e + "HHIHH", 0x0112, 3, 1, orientation, 0)
     ifd1_at = 8 + len(ifd0) + 4
@@ -145,9 +145,17 @@ def exif(orientation, little=True, thumb=b""):
     tiff = (b"II" if little else b"MM") + struct.pack(e + "HI", 42, 8) + ifd0 + struct.pack(e + "I", ifd1_at)
     tiff += ifd1 + struct.pack(e + "I", 0) + thumb
     body = b"Exif\x00\x00" + tiff
-    return b"\xFF\xD8\xFF\xE1" + struct.pack(">H", len(body) + 2) + body + b"\xFF\xDA\x00\x02"
+    return b"\xFF\xD8\xFF\xE1" + struct.pack(">H", len(body) + 2) + body + frame + b"\xFF\xDA\x00\x02"
+
+
+# A baseline frame header of width x height, three components, 4:2:0.
+def sof0(width, height):
+    return b"\xFF\xC0" + struct.pack(">HBHHB", 17, 8, height, width, 3) + \
+        b"\x01\x22\x00\x02\x11\x01\x03\x11\x01"
 
 
 put("exif", "little.jpg", exif(6, True, b"\xFF\xD8\xFF\xD9"))
 put("exif", "big.jpg", exif(3, False))
+put("exif", "thumbnail-header.jpg",
+    exif(1, True, b"\xFF\xD8" + sof0(160, 120) + b"\xFF\xD9", sof0(4000, 3000)))
 put("exif", "no-exif.jpg", b"\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9")

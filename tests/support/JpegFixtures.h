@@ -110,6 +110,29 @@ inline QByteArray WithExif(const QByteArray& jpeg, int orientation,
     return jpeg.left(at) + ExifSegment(orientation, thumbnail) + jpeg.mid(at);
 }
 
+// A camera's JPEG of `picture`: with a valid `thumbnail` size, an EXIF block
+// holding the picture scaled to it (quality 80), as cameras and phones write one
+// (160x120 for most); without, a plain JPEG as scanners and editors save it.
+inline QByteArray CameraJpeg(const QImage& picture, QSize thumbnail = QSize(160, 120),
+                             int quality = 90) {
+    const QByteArray jpeg = EncodeJpeg(picture, quality);
+    if (!thumbnail.isValid())
+        return jpeg;
+    return WithExif(
+        jpeg, 1,
+        EncodeJpeg(picture.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 80));
+}
+
+// The same JPEG made a file of its own by a comment segment after SOI: every
+// copy is a full decode, and none looks like another to a cache.
+inline QByteArray WithComment(const QByteArray& jpeg, const QByteArray& note) {
+    QByteArray comment("\xFF\xFE", 2);
+    comment.append(char(((note.size() + 2) >> 8) & 0xFF));
+    comment.append(char((note.size() + 2) & 0xFF));
+    comment.append(note);
+    return jpeg.left(2) + comment + jpeg.mid(2);
+}
+
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

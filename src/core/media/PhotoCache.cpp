@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -12,7 +11,6 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -36,10 +34,11 @@ namespace {
 // Requests of the roll that are not reached in time are dropped, oldest first.
 constexpr std::size_t MaxDemand = 4;
 constexpr int PreviewQuality = 85;
-// A preview of another making (size, quality, orientation rules) gets another name.
-constexpr char PreviewVersion[] = "kalvoro-preview-1";
-// Camera thumbnails smaller than this make a roll look blurred: decode instead.
+// Camera thumbnails smaller than this make a blurred preview: decode instead.
 constexpr int MinRollThumbnailSide = 320;
+// A photo with no preview yet rolls past on its camera thumbnail (160x120 as
+// most cameras write it) rather than wait for a decode; smaller ones are icons.
+constexpr int MinColdThumbnailSide = 120;
 
 void setError(QString* error, const QString& path, const QString& reason) {
     if (error)
@@ -85,6 +84,10 @@ std::optional<Stamp> stampOf(const QString& path) {
         return std::nullopt;
     return Stamp{qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                  qint64(info.st_size)};
+}
+
+QString previewFile(const QString& folder, const QString& path, const Stamp& stamp) {
+    return PreviewFileName(folder, path, stamp.size, stamp.modified);
 }
 
 // A store with a byte count, least recently used first out.
@@ -188,7 +191,7 @@ struct RollEntry {
 void lowerThisThreadsPriority() {
 #ifdef Q_OS_LINUX
     // QThread's priorities do not act on Linux's normal scheduling class; a
-    // per-thread nice value does, and keeps decoding out of the tick's way.
+    // per-thread nice value does, and keeps previews out of the roll's way.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
@@ -227,7 +230,10 @@ struct PhotoCache::Private {
     // Standard mutexes rather than QMutex: thread sanitizers see through them.
     mutable std::mutex mutex;
     std::condition_variable idle;
+    // The roll, the stop and get() at the program's own priority: a busy
+    // machine must not starve the roll. Previews for later run niced.
     QThreadPool pool;
+    QThreadPool previewPool;
 
     LruStore<QImage> display;
     LruStore<Preview> previews;
@@ -248,16 +254,20 @@ struct PhotoCache::Private {
     std::deque<QString> warmPreviews;
     QHash<QString, bool> busy; // being decoded; true for a display decode
     int threads = 1;
-    int running = 0;
+    int running = 0; // workers of both pools
+    int urgentWorkers = 0;
+    int previewWorkers = 0;
     bool stopping = false;
     Counters counters;
 
     qint64 previewLimit() const { return limit / 8; }
     qint64 displayLimit() const { return limit - previewLimit(); }
-    bool hasWork() const {
-        return !sharp.empty() || rollWaiting() != nullptr || !demand.empty() ||
-               !warmPreviews.empty();
+    bool hasUrgentWork() const {
+        return !sharp.empty() || rollWaiting() != nullptr || !demand.empty();
     }
+    // While a roll runs, previews get one worker at most: the other core stays
+    // free for the roll, the program and the display.
+    int previewRoom() const { return roll.empty() ? threads : 1; }
     RollEntry* rollWaiting() {
         for (RollEntry& entry : roll)
             if (!entry.started)
@@ -287,10 +297,12 @@ struct PhotoCache::Private {
         }
     }
 
-    bool takeJob(Job& job) {
+    bool takeJob(Job& job, bool preview) {
         job.target = target;
         job.stretch = stretch;
         job.generation = generation;
+        if (preview)
+            return takePreviewJob(job);
         // The stopped photo first, then the roll in its order, then what get()
         // wanted, then previews for later.
         if (!sharp.empty()) {
@@ -316,6 +328,12 @@ struct PhotoCache::Private {
             busy.insert(job.path, true);
             return true;
         }
+        return false;
+    }
+
+    bool takePreviewJob(Job& job) {
+        if (previewWorkers > previewRoom())
+            return false;
         while (!warmPreviews.empty()) {
             job.path = warmPreviews.front();
             warmPreviews.pop_front();
@@ -334,26 +352,21 @@ struct PhotoCache::Private {
             return {};
         if (!folderMade)
             folderMade = QDir().mkpath(folder);
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(path.toUtf8());
-        hash.addData(QStringLiteral("\n%1\n%2\n").arg(stamp.size).arg(stamp.modified).toUtf8());
-        hash.addData(QByteArrayView(PreviewVersion));
-        return folder + QLatin1Char('/') + QString::fromLatin1(hash.result().toHex()) +
-               QStringLiteral(".jpg");
+        return previewFile(folder, path, stamp);
     }
 };
 
 PhotoCache::PhotoCache(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     setObjectName(QStringLiteral("PhotoCache"));
     keepLargeImagesOutOfTheHeap();
-    // Both cores on a two-core machine: the workers run niced, so the UI thread
-    // and the display server still come first.
+    // Both cores on a two-core machine. Previews for later run niced, so the
+    // roll, the UI thread and the display server come first; the roll's own
+    // frames do not, or any other busy process on the machine would starve them.
     d->threads = std::clamp(QThread::idealThreadCount(), 1, 2);
     d->pool.setMaxThreadCount(d->threads);
-    d->pool.setThreadPriority(QThread::LowPriority);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (!cache.isEmpty())
-        d->folder = cache + QStringLiteral("/previews");
+    d->previewPool.setMaxThreadCount(d->threads);
+    d->previewPool.setThreadPriority(QThread::LowPriority);
+    d->folder = DefaultPreviewFolder();
 }
 
 PhotoCache::~PhotoCache() {
@@ -366,6 +379,7 @@ PhotoCache::~PhotoCache() {
         d->warmPreviews.clear();
     }
     d->pool.waitForDone();
+    d->previewPool.waitForDone();
 }
 
 void PhotoCache::setMemoryLimit(qint64 bytes) {
@@ -389,6 +403,7 @@ void PhotoCache::setThreadCount(int threads) {
     std::unique_lock lock(d->mutex);
     d->threads = std::clamp(threads, 1, 2);
     d->pool.setMaxThreadCount(d->threads);
+    d->previewPool.setMaxThreadCount(d->threads);
 }
 
 void PhotoCache::setPreviewFolder(const QString& folder) {
@@ -473,6 +488,8 @@ void PhotoCache::clearRoll() {
         if (!entry.started)
             ++d->counters.rollCancelled;
     d->roll.clear();
+    // Previews held back for the roll may use both cores again.
+    startWorkers();
 }
 
 void PhotoCache::requestSharp(const QString& path) {
@@ -598,14 +615,21 @@ void PhotoCache::clear() {
 void PhotoCache::startWorkers() {
     if (d->stopping)
         return;
-    while (d->running < d->threads && d->hasWork()) {
+    while (d->urgentWorkers < d->threads && d->hasUrgentWork()) {
+        ++d->urgentWorkers;
         ++d->running;
-        d->pool.start([this] { work(); });
+        d->pool.start([this] { work(false); });
+    }
+    while (d->previewWorkers < d->previewRoom() && !d->warmPreviews.empty()) {
+        ++d->previewWorkers;
+        ++d->running;
+        d->previewPool.start([this] { work(true); });
     }
 }
 
-void PhotoCache::work() {
-    lowerThisThreadsPriority();
+void PhotoCache::work(bool preview) {
+    if (preview)
+        lowerThisThreadsPriority();
     for (;;) {
         Job job;
         QByteArray memoryPreview;
@@ -613,7 +637,8 @@ void PhotoCache::work() {
         Stamp stamp;
         {
             std::unique_lock lock(d->mutex);
-            if (d->stopping || !d->takeJob(job)) {
+            if (d->stopping || !d->takeJob(job, preview)) {
+                --(preview ? d->previewWorkers : d->urgentWorkers);
                 if (--d->running == 0)
                     d->idle.notify_all();
                 return;
@@ -646,6 +671,7 @@ void PhotoCache::work() {
         Preview preview; // a preview to store
         bool writeDisk = false;
         bool fromPreview = false;
+        bool fromThumbnail = false;
         const bool exists = stamp.size >= 0;
         if (!exists) {
             setError(&error, job.path,
@@ -665,6 +691,12 @@ void PhotoCache::work() {
                 }
             }
             fromPreview = !small.isNull();
+            // Cold: the camera's thumbnail keeps the roll at its pace while the
+            // preview is made later, away from the roll.
+            if (small.isNull() && job.kind == JobKind::Roll) {
+                small = LoadCameraThumbnail(job.path, MinColdThumbnailSide);
+                fromThumbnail = !small.isNull();
+            }
             if (small.isNull()) {
                 small = LoadPhotoPreview(job.path, 0, &error, MinRollThumbnailSide);
                 preview = makePreview(small, std::max(small.width(), small.height()));
@@ -713,7 +745,14 @@ void PhotoCache::work() {
                     entry->frame.error = error;
                     entry->stamp = stamp;
                     entry->done = true;
-                    ++(fromPreview ? d->counters.rollFromPreview : d->counters.rollDecoded);
+                    ++(fromPreview     ? d->counters.rollFromPreview
+                       : fromThumbnail ? d->counters.rollFromThumbnail
+                                       : d->counters.rollDecoded);
+                }
+                // Its preview is still to be made, after the roll's own work.
+                if (fromThumbnail && current) {
+                    d->warmPreviews.push_back(job.path);
+                    startWorkers();
                 }
                 break;
             case JobKind::Sharp:

@@ -2,17 +2,23 @@
 
 #include "formats/ExifReader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QTransform>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 // The APP1 segment with the EXIF block sits near the start and is at most 64 KB.
 constexpr qint64 HeadBytes = 96 * 1024;
+// A preview of another making (size, quality, orientation rules) gets another name.
+constexpr char PreviewVersion[] = "kalvoro-preview-1";
 // Far above any camera's photo, yet a header cannot make the decoder allocate
 // gigabytes: a 30000x30000 header is turned away before a single pixel is read.
 constexpr qint64 MaxPixels = 100'000'000;
@@ -94,7 +100,6 @@ bool thumbnailFits(const QImage& thumb, QSize stored) {
     return std::abs(small - photo) <= 0.03 * photo;
 }
 
-// A preview is kept JPEG-compressed: a few kilobytes each, so thousands fit.
 } // namespace
 
 QSize DisplaySizeFor(QSize photo, QSize target, bool stretch) {
@@ -134,21 +139,51 @@ QImage LoadPhotoPreview(const QString& path, int side, QString* error, int minTh
         return {};
     side = side > 0 ? side : PreviewSideFor(stored);
 
-    const JpegExif exif = ReadJpegExif(head);
-    if (!exif.thumbnail.isEmpty()) {
-        QImage thumb = QImage::fromData(exif.thumbnail, "JPG");
-        if (thumbnailFits(thumb, stored) &&
-            std::max(thumb.width(), thumb.height()) >= std::max(minThumbnailSide, 64)) {
-            thumb = ApplyExifOrientation(thumb, exif.orientation);
-            const QSize shown = fitInto(thumb.size(), side);
-            if (shown != thumb.size())
-                thumb = thumb.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return forDisplay(std::move(thumb));
-        }
+    QImage thumb = CameraThumbnailFromHead(head, stored, std::max(minThumbnailSide, 64));
+    if (!thumb.isNull()) {
+        const QSize shown = fitInto(thumb.size(), side);
+        if (shown != thumb.size())
+            thumb = thumb.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return thumb;
     }
-
     return decodeUpright(reader, stored, path, error,
                          [side](QSize upright) { return fitInto(upright, side); });
+}
+
+QImage CameraThumbnailFromHead(const QByteArray& head, QSize stored, int minSide) {
+    const JpegExif exif = ReadJpegExif(head);
+    if (exif.thumbnail.isEmpty() || !stored.isValid())
+        return {};
+    QBuffer bytes;
+    bytes.setData(exif.thumbnail);
+    bytes.open(QIODevice::ReadOnly);
+    QImageReader reader(&bytes, "jpeg");
+    // Only what the header promised: a decoder asked to read another picture
+    // hidden behind it, or one of another size, is not followed.
+    if (reader.size() != exif.thumbnailSize)
+        return {};
+    QImage thumb = reader.read();
+    if (thumb.size() != exif.thumbnailSize || !thumbnailFits(thumb, stored) ||
+        std::max(thumb.width(), thumb.height()) < minSide)
+        return {};
+    return forDisplay(ApplyExifOrientation(thumb, exif.orientation));
+}
+
+QImage LoadCameraThumbnail(const QString& path, int minSide) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(HeadBytes);
+    // The photo's own size is in the same head, after the EXIF block.
+    QSize stored = JpegFrameSize(head);
+    if (!stored.isValid()) {
+        file.seek(0);
+        QImageReader reader(&file);
+        stored = storedSize(reader, path, nullptr);
+        if (!stored.isValid())
+            return {};
+    }
+    return CameraThumbnailFromHead(head, stored, minSide);
 }
 
 QImage ApplyExifOrientation(const QImage& image, int orientation) {
@@ -185,4 +220,38 @@ QImage ApplyExifOrientation(const QImage& image, int orientation) {
     if (quarter)
         result = result.transformed(QTransform().rotate(90));
     return result;
+}
+
+QString PreviewFileName(const QString& folder, const QString& path, qint64 size,
+                        qint64 modifiedNs) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(path.toUtf8());
+    hash.addData(QStringLiteral("\n%1\n%2\n").arg(size).arg(modifiedNs).toUtf8());
+    hash.addData(QByteArrayView(PreviewVersion));
+    return folder + QLatin1Char('/') + QString::fromLatin1(hash.result().toHex()) +
+           QStringLiteral(".jpg");
+}
+
+QString DefaultPreviewFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/previews");
+}
+
+QImage LoadStoredPreview(const QString& path, int side, const QString& folder) {
+    struct stat info;
+    if (folder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return {};
+    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    QImageReader reader(PreviewFileName(folder, path, qint64(info.st_size), modified), "jpeg");
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return {};
+    // Previews are stored upright; the decoder shrinks them by its own scaling.
+    if (stored.width() > side || stored.height() > side)
+        reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return forDisplay(std::move(image));
 }

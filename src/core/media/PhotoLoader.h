@@ -30,18 +30,43 @@ QImage LoadPhotoForDisplay(const QString& path, QSize target, bool stretch,
 QImage LoadPhotoPreview(const QString& path, int side, QString* error = nullptr,
                         int minThumbnailSide = 64);
 
+// The camera's EXIF thumbnail of a JPEG, upright, when it pictures the whole
+// photo and has at least `minSide` pixels on its long side; else a null image.
+// Costs one read of the file's first kilobytes and a tiny decode: what the roll
+// shows of a photo that has no preview yet. A thumbnail that lies about its
+// size, its place or its format is not used.
+QImage LoadCameraThumbnail(const QString& path, int minSide);
+
+// The same from the first bytes of a JPEG file (`head`) and the photo's stored
+// size: never reads outside `head`, never decodes more than the thumbnail's
+// header promised.
+QImage CameraThumbnailFromHead(const QByteArray& head, QSize stored, int minSide);
+
 // The long side of a roll preview of a photo of `stored` pixels: an eighth of
 // it (the JPEG decoder's cheapest scale, it reads a 12-megapixel photo at
 // 500x375), but never below 480 pixels nor above 1024.
 int PreviewSideFor(QSize stored);
 
+// Where PhotoCache keeps its previews unless told otherwise: the user's cache folder.
+QString DefaultPreviewFolder();
+// The preview's file in `folder` for the photo at `path` of `size` bytes,
+// modified at `modifiedNs`: an edited or replaced photo gets a new name.
+QString PreviewFileName(const QString& folder, const QString& path, qint64 size, qint64 modifiedNs);
+
+// The photo at most `side` pixels on its long side, from the preview PhotoCache
+// keeps of it in `folder` for the file as it is now; a null image when there is
+// none (or it cannot be read): a few kilobytes read instead of the photo's megabytes.
+QImage LoadStoredPreview(const QString& path, int side,
+                         const QString& folder = DefaultPreviewFolder());
+
 // Keeps the roll's photos coming without a decode on the UI thread.
 //
 // The roll: queueRollPhoto() puts the roll's upcoming picks in a queue; worker
 // threads make each one's frame (the photo at the display size, from its
-// preview) in the queue's order, and takeRollFrame() hands the oldest over once
-// it is made. clearRoll() cancels what has not been made; a frame finished for
-// a cleared queue is dropped.
+// preview, or from the camera's EXIF thumbnail while it has none) in the
+// queue's order, and takeRollFrame() hands the oldest over once it is made.
+// clearRoll() cancels what has not been made; a frame finished for a cleared
+// queue is dropped.
 //
 // Previews: small upright JPEGs of every photo, kept in memory (an eighth of
 // the memory limit) and in a folder on disk (the user's cache folder unless
@@ -72,7 +97,7 @@ public:
     void setMemoryLimit(qint64 bytes);
     qint64 memoryLimit() const;
     qint64 memoryUsed() const;
-    // Worker threads: 1 or 2.
+    // Worker threads of each kind (the roll's and the stop's; previews for later): 1 or 2.
     void setThreadCount(int threads);
     // Where previews are kept between runs; empty keeps them in memory only.
     void setPreviewFolder(const QString& folder);
@@ -126,9 +151,11 @@ public:
         int previewHits = 0;
         int directLoads = 0;
         int failures = 0;
-        // Roll frames made from a preview (memory or disk), from the photo itself,
-        // and the picks dropped before their decode started.
+        // Roll frames made from a preview (memory or disk), from the camera's
+        // EXIF thumbnail (no preview yet), from the photo itself, and the picks
+        // dropped before their decode started.
         int rollFromPreview = 0;
+        int rollFromThumbnail = 0;
         int rollDecoded = 0;
         int rollCancelled = 0;
     };
@@ -149,7 +176,7 @@ signals:
 private:
     struct Private;
     void startWorkers();
-    void work();
+    void work(bool preview);
     std::unique_ptr<Private> d;
 };
 
