@@ -232,7 +232,7 @@ private slots:
         QTest::newRow("not a JPEG") << QByteArray("GIF89a and more bytes") << 1 << false;
         // The thumbnail itself: its start of image, then no frame header.
         QTest::newRow("thumbnail without a frame header")
-            << Fixtures::WithExif(jpeg, 6, QByteArray("\xFF\xD8\xFF\xD9 nothing", 14)) << 6
+            << Fixtures::WithExif(jpeg, 6, QByteArray("\xFF\xD8\xFF\xD9 nothing", 12)) << 6
             << false;
         const QByteArray wide = Fixtures::EncodeJpeg(Fixtures::Quadrants(QSize(2100, 8)));
         QTest::newRow("thumbnail wider than any thumbnail")
