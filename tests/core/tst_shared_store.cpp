@@ -42,6 +42,8 @@ private slots:
     void aLostLineIsReplacedBeforeItIsShown();
     void aLostPhotoIsReplacedFromTheFolder_data();
     void aLostPhotoIsReplacedFromTheFolder();
+    void aStopTriedAgainIsRecordedOnce_data();
+    void aStopTriedAgainIsRecordedOnce();
     void aResetIsJournaledAndUndoneAlike_data();
     void aResetIsJournaledAndUndoneAlike();
     void otherStationsChangesArriveWithinASecond_data();
@@ -353,6 +355,67 @@ void TestSharedStore::aLostPhotoIsReplacedFromTheFolder() {
     QVERIFY(!none.recorded);
     QVERIFY2(none.error.contains(QStringLiteral("Ann.jpg")), qPrintable(none.error));
     QCOMPARE(s.program.count(QStringLiteral("select count(*) from prize")), 2);
+}
+
+void TestSharedStore::aStopTriedAgainIsRecordedOnce_data() {
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<bool>("photo");
+    for (const bool server : {false, true})
+        for (const bool photo : {false, true})
+            QTest::addRow("%s %s", server ? "postgresql" : "sqlite", photo ? "photo" : "word")
+                << server << photo;
+}
+
+// The commit reached the database but its answer was lost with the connection:
+// the operator was told nothing was recorded and answers Yes. The second try
+// of the same stop must find the first, not draw the lines again as lost.
+void TestSharedStore::aStopTriedAgainIsRecordedOnce() {
+    QFETCH(bool, server);
+    QFETCH(bool, photo);
+    SKIP_WITHOUT_SERVER(server);
+    Station s(server);
+    StopRequest request;
+    request.databaseFile = s.location();
+    request.timeoutMs = 2000;
+    request.stopId = QStringLiteral("6f1c2b9e-4d3a-4e8f-9a7b-0c1d2e3f4a5b");
+    request.prizeClass = QStringLiteral("First Prize");
+    request.seed = 5;
+    const QString winners = photo
+                                ? QStringLiteral("select count(*) from prize")
+                                : QStringLiteral("select count(*) from wz where prize is not null");
+    if (photo) {
+        const QStringList photos = s.program.makePhotos(
+            QStringLiteral("staff"), {QStringLiteral("Ann.jpg"), QStringLiteral("Ben.jpg")});
+        request.mode = DrawMode::Photo;
+        request.photo = photos.at(0);
+        request.photoPool = photos;
+        request.displaySize = QSize(64, 48);
+    } else {
+        const QList<qint64> ids = s.words({QStringLiteral("Ann"), QStringLiteral("Ben"),
+                                           QStringLiteral("Cy"), QStringLiteral("Dee")});
+        request.mode = DrawMode::Word;
+        request.lines = {{ids.at(0), QStringLiteral("Ann")}, {ids.at(1), QStringLiteral("Ben")}};
+    }
+    const StopOutcome first = RecordStop(request);
+    QVERIFY2(first.recorded, qPrintable(first.error));
+    const StopOutcome again = RecordStop(request);
+    QVERIFY2(again.recorded, qPrintable(again.error));
+    QCOMPARE(again.replaced, 0);
+    QCOMPARE(again.photo, first.photo);
+    QCOMPARE(again.lines.size(), first.lines.size());
+    for (qsizetype i = 0; i < first.lines.size(); ++i) {
+        QCOMPARE(again.lines.at(i).id, first.lines.at(i).id);
+        QCOMPARE(again.lines.at(i).text, first.lines.at(i).text);
+    }
+    QCOMPARE(s.program.count(winners), photo ? 1 : 2);
+    QCOMPARE(s.program.count(QStringLiteral("select count(*) from journal where kind='draw'")), 1);
+
+    // Another stop with the same lines on show is a stop of its own.
+    request.stopId = QStringLiteral("0a9b8c7d-6e5f-4a3b-8c2d-1e0f9a8b7c6d");
+    const StopOutcome next = RecordStop(request);
+    QVERIFY2(next.recorded, qPrintable(next.error));
+    QVERIFY(next.replaced > 0);
+    QCOMPARE(s.program.count(winners), photo ? 2 : 4);
 }
 
 void TestSharedStore::aResetIsJournaledAndUndoneAlike_data() {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThreadPool>
+#include <QUuid>
 #include <QtConcurrent>
 
 DrawSession::DrawSession(QObject* parent)
@@ -190,6 +191,7 @@ void DrawSession::stopRoll() {
     StopRequest request;
     request.databaseFile = Database::instance() ? Database::instance()->location() : QString();
     request.timeoutMs = m_saveTimeoutMs;
+    request.stopId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     request.mode = m_mode;
     request.prizeClass = m_prizeClass;
     if (m_mode == DrawMode::Word) {

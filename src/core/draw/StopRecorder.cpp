@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace {
@@ -182,20 +183,52 @@ void claimWords(QSqlDatabase db, const StopRequest& request, QList<WordCandidate
 }
 
 // The draw's entry, with the winners a preset put there kept apart from the
-// description, which the hall may see.
-void journalDraw(QSqlDatabase db, const QString& prizeClass, const QStringList& names,
-                 const QStringList& presetWinners) {
-    QString detail;
+// description, which the hall may see, and what the stop recorded, so that a
+// second try of the same stop can find it.
+void journalDraw(QSqlDatabase db, const StopRequest& request, const QStringList& names,
+                 const QStringList& presetWinners, const QJsonObject& recorded) {
+    QJsonObject detail = recorded;
     if (!presetWinners.isEmpty())
-        detail = QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject{{QStringLiteral("presets"), QJsonArray::fromStringList(presetWinners)}})
-                .toJson(QJsonDocument::Compact));
-    Journal(std::move(db)).write(Journal::Draw, prizeClass, Journal::nameList(names, 10), detail);
+        detail.insert(QStringLiteral("presets"), QJsonArray::fromStringList(presetWinners));
+    if (!request.stopId.isEmpty())
+        detail.insert(QStringLiteral("stop"), request.stopId);
+    Journal(std::move(db))
+        .write(Journal::Draw, request.prizeClass, Journal::nameList(names, 10),
+               detail.isEmpty()
+                   ? QString()
+                   : QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact)));
+}
+
+// The entry of this stop when an earlier try of it was committed: its answer
+// was lost (a server gone at the commit), so the operator was told it was not
+// recorded and said try again.
+std::optional<QJsonObject> earlierTry(QSqlDatabase db, const StopRequest& request) {
+    if (request.stopId.isEmpty())
+        return std::nullopt;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select detail from journal where kind=? and detail like ?"));
+    q.addBindValue(Journal::Draw);
+    q.addBindValue(
+        QString(QStringLiteral("%\"stop\":\"") + request.stopId + QStringLiteral("\"%")));
+    if (!q.exec())
+        ThrowSqlError(q.lastError());
+    while (q.next()) {
+        const QJsonObject detail = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+        if (detail.value(QStringLiteral("stop")).toString() == request.stopId)
+            return detail;
+    }
+    return std::nullopt;
 }
 
 void recordWords(QSqlDatabase db, const StopRequest& request, StopOutcome& outcome) {
     WriteTransaction transaction(db);
+    if (const auto done = earlierTry(db, request)) {
+        outcome.lines.clear();
+        for (const QJsonValue& line : done->value(QStringLiteral("lines")).toArray())
+            outcome.lines.append({qint64(line[0].toDouble()), line[1].toString()});
+        outcome.recorded = true;
+        return;
+    }
     QList<WordCandidate> lines = request.lines;
     QStringList presetWinners;
     try {
@@ -212,9 +245,12 @@ void recordWords(QSqlDatabase db, const StopRequest& request, StopOutcome& outco
     if (lines.isEmpty())
         return;
     QStringList names;
-    for (const WordCandidate& w : std::as_const(lines))
+    QJsonArray recorded;
+    for (const WordCandidate& w : std::as_const(lines)) {
         names << w.text;
-    journalDraw(db, request.prizeClass, names, presetWinners);
+        recorded << QJsonArray{double(w.id), w.text};
+    }
+    journalDraw(db, request, names, presetWinners, {{QStringLiteral("lines"), recorded}});
     transaction.commit();
     outcome.recorded = true;
 }
@@ -223,6 +259,15 @@ void recordPhoto(QSqlDatabase db, const StopRequest& request, StopOutcome& outco
     WriteTransaction transaction(db);
     PhotoWinnerStore winners(db);
     outcome.photo = request.photo;
+    if (const auto done = earlierTry(db, request)) {
+        outcome.photo = done->value(QStringLiteral("photo")).toString();
+        // The earlier try may have put a preset or a replacement in the rolled one's place.
+        if (outcome.photo.compare(request.photo, Qt::CaseInsensitive) != 0)
+            outcome.presetImage =
+                LoadPhotoForDisplay(outcome.photo, request.displaySize, request.stretch);
+        outcome.recorded = true;
+        return;
+    }
     try {
         for (const QString& f : PresetStore(db).photoPresetsOfClass(request.prizeClass)) {
             if (!QFileInfo(f).isFile() || winners.isWon(f))
@@ -273,9 +318,10 @@ void recordPhoto(QSqlDatabase db, const StopRequest& request, StopOutcome& outco
     }
     // A replacement for a photo another station took is no preset.
     const QString winner = QFileInfo(outcome.photo).fileName();
-    journalDraw(db, request.prizeClass, {winner},
+    journalDraw(db, request, {winner},
                 outcome.presetImage.isNull() || outcome.replaced > 0 ? QStringList()
-                                                                     : QStringList{winner});
+                                                                     : QStringList{winner},
+                {{QStringLiteral("photo"), outcome.photo}});
     transaction.commit();
     outcome.recorded = true;
 }

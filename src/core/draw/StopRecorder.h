@@ -14,6 +14,9 @@
 
 struct StopRequest {
     QString databaseFile;
+    // The same for every try of one stop: a try after a commit whose answer was
+    // lost finds the stop's own journal entry and records nothing twice.
+    QString stopId;
     // How long the stop waits for another program's lock before it reports.
     int timeoutMs = 0;
     DrawMode mode = DrawMode::Photo;
