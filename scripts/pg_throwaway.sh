@@ -28,7 +28,7 @@ as_owner() {
 
 free_port() {
     local port
-    for port in $(shuf -i 40000-59999 -n 50); do
+    for port in $(shuf -i 20000-29999 -n 50); do
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
             echo "$port"
             return
@@ -46,6 +46,7 @@ server_start() {
 
 case "$what" in
 start)
+    given=$folder
     [ -n "$folder" ] || folder=$(mktemp -d /tmp/kalvoro-pg.XXXXXX)
     mkdir -p "$folder"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$folder"
@@ -54,10 +55,17 @@ start)
     [ "$(id -u)" -eq 0 ] && chown postgres: "$folder/port"
     as_owner "$bin/initdb" -D "$folder/data" -U kalvoro --auth=trust -E UTF8 --locale=C.UTF-8 \
         >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
-    server_start
+    # A port found free can be taken before the server binds it: try another.
+    for attempt in 1 2 3; do
+        server_start && break
+        cat "$folder/server.log" >&2 2>/dev/null || true
+        [ "$attempt" -lt 3 ] || exit 1
+        free_port >"$folder/port"
+    done
     as_owner "$bin/createdb" -h "$folder" -p "$(cat "$folder/port")" -U kalvoro kalvoro
     echo "postgresql://kalvoro@127.0.0.1:$(cat "$folder/port")/kalvoro"
-    echo "$folder" >&2
+    # A folder made here is the one to stop later.
+    [ -n "$given" ] || echo "$folder" >&2
     ;;
 restart)
     [ -d "$folder/data" ] || { echo "no server in '$folder'" >&2; exit 1; }

@@ -12,7 +12,7 @@ find src tests bench tools \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -pr
 pg_script="$PWD/scripts/pg_throwaway.sh"
 pg_folder=$(mktemp -d /tmp/kalvoro-pg.XXXXXX)
 trap 'bash "$pg_script" stop "$pg_folder"' EXIT
-KALVORO_TEST_PG_URL=$(bash "$pg_script" start "$pg_folder" 2>/dev/null)
+KALVORO_TEST_PG_URL=$(bash "$pg_script" start "$pg_folder")
 export KALVORO_TEST_PG_URL KALVORO_TEST_PG_DIR="$pg_folder"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVORO_TESTS=ON -DKALVORO_BENCH=ON \
     -DKALVORO_WERROR=ON

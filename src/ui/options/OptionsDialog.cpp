@@ -131,21 +131,27 @@ struct BusyCursor {
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The station's own database, the one an event file holds.
+Database* eventDatabase() {
+    Database* db = Database::instance();
+    if (!db || !db->isUsable())
+        throw KalvoroError(OptionsDialog::tr("The database is not open."));
+    // A shared server is backed up by its own tools, and replacing it would
+    // replace every station's event.
+    if (db->isServer())
+        throw KalvoroError(
+            OptionsDialog::tr("This station draws from the shared database %1. Event files hold a "
+                              "station's own db.sqlite: back the shared database up on the server "
+                              "(pg_dump) instead.")
+                .arg(db->displayName()));
+    return db;
+}
 } // namespace
 
 void OptionsDialog::saveEvent() {
     guarded(this, [&] {
-        Database* db = Database::instance();
-        if (!db || !db->isUsable())
-            throw KalvoroError(tr("The database is not open."));
-        // An event file carries one station's db.sqlite; a shared server is
-        // backed up by its own tools, and replacing it would replace every station's event.
-        if (db->isServer())
-            throw KalvoroError(
-                tr("This station draws from the shared database %1. Event files hold a "
-                   "station's own db.sqlite: back the shared database up on the server "
-                   "(pg_dump) instead.")
-                    .arg(db->displayName()));
+        Database* db = eventDatabase();
         // Rows being edited belong in the file.
         m_prizeClassPage->postEdits();
         m_wordPage->postEdits();
@@ -184,17 +190,7 @@ void OptionsDialog::saveEvent() {
 
 void OptionsDialog::openEvent() {
     guarded(this, [&] {
-        Database* db = Database::instance();
-        if (!db || !db->isUsable())
-            throw KalvoroError(tr("The database is not open."));
-        // An event file carries one station's db.sqlite; a shared server is
-        // backed up by its own tools, and replacing it would replace every station's event.
-        if (db->isServer())
-            throw KalvoroError(
-                tr("This station draws from the shared database %1. Event files hold a "
-                   "station's own db.sqlite: back the shared database up on the server "
-                   "(pg_dump) instead.")
-                    .arg(db->displayName()));
+        Database* db = eventDatabase();
         UserPrompts& prompts = UserPrompts::instance();
         const QString file =
             prompts.openFile(this, tr("Open event"), ProgramFolder::desktop(), EventFilter());
