@@ -273,8 +273,17 @@ void SessionStop(benchmark::State& state) {
         }
         state.ResumeTiming();
         session.startOrStop();
-        if (prompt != QStringLiteral("Press Enter Key to Begin Next"))
+        // The winner is recorded on the save thread; the prompt invites the
+        // next draw only after the commit, so the wait is part of the stop.
+        QElapsedTimer waited;
+        waited.start();
+        while (prompt != QStringLiteral("Press Enter Key to Begin Next") &&
+               waited.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        if (prompt != QStringLiteral("Press Enter Key to Begin Next")) {
             state.SkipWithError("the prompt did not change");
+            break;
+        }
         state.PauseTiming();
         session.rollTimer()->stop();
         QCoreApplication::processEvents();
