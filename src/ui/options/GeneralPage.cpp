@@ -99,17 +99,20 @@ GeneralPage::GeneralPage(QWidget* parent)
     m_openEventButton->setObjectName(QStringLiteral("openEventButton"));
     m_openEventButton->setToolTip(tr("Continue an event saved on another computer; the "
                                      "event here is kept as a backup first"));
-    // On the screen's row, so the page keeps its height on a small laptop.
-    auto* standbyLabel = new QLabel(tr("Standby copy folder"), this);
-    standbyLabel->setBuddy(m_standbyFolderEdit);
-    screenRow->addWidget(standbyLabel);
-    screenRow->addWidget(m_standbyFolderEdit, 1);
-    screenRow->addWidget(m_chooseStandbyFolderButton);
-    screenRow->addSpacing(12);
+    // The event buttons share the screen's row and the two folders of safety
+    // share one row, so the page keeps its height on a small laptop and each
+    // field stays wide enough to read.
+    screenRow->addStretch(1);
     screenRow->addWidget(m_saveEventButton);
     screenRow->addWidget(m_openEventButton);
     v->addLayout(screenRow);
-    auto* databaseRow = new QHBoxLayout;
+    auto* standbyLabel = new QLabel(tr("Standby copy folder"), this);
+    standbyLabel->setBuddy(m_standbyFolderEdit);
+    auto* storeRow = new QHBoxLayout;
+    storeRow->addWidget(standbyLabel);
+    storeRow->addWidget(m_standbyFolderEdit, 1);
+    storeRow->addWidget(m_chooseStandbyFolderButton);
+    storeRow->addSpacing(24);
     m_databaseEdit->setObjectName(QStringLiteral("databaseEdit"));
     m_databaseEdit->setPlaceholderText(tr("none: db.sqlite on this computer"));
     m_databaseEdit->setToolTip(
@@ -119,13 +122,15 @@ GeneralPage::GeneralPage(QWidget* parent)
     m_testConnectionButton->setObjectName(QStringLiteral("testConnectionButton"));
     m_connectionResultLabel->setObjectName(QStringLiteral("connectionResultLabel"));
     m_connectionResultLabel->setWordWrap(true);
+    m_connectionResultLabel->hide();
     auto* databaseLabel = new QLabel(tr("Shared database"), this);
     databaseLabel->setBuddy(m_databaseEdit);
-    databaseRow->addWidget(databaseLabel);
-    databaseRow->addWidget(m_databaseEdit, 2);
-    databaseRow->addWidget(m_testConnectionButton);
-    databaseRow->addWidget(m_connectionResultLabel, 3);
-    v->addLayout(databaseRow);
+    storeRow->addWidget(databaseLabel);
+    storeRow->addWidget(m_databaseEdit, 1);
+    storeRow->addWidget(m_testConnectionButton);
+    v->addLayout(storeRow);
+    // Below the fields, and only while it has something to say.
+    v->addWidget(m_connectionResultLabel);
     fillAudienceScreens(QString());
 
     m_backgroundGroup = addCatalogue(QStringLiteral("backgroundGroup"), tr("Background Picture"),
@@ -154,7 +159,7 @@ GeneralPage::GeneralPage(QWidget* parent)
     connect(m_databaseEdit, &QLineEdit::textChanged, this, &GeneralPage::checkDatabaseAddress);
     connect(&m_connectionTest, &QFutureWatcher<QString>::finished, this, [this] {
         m_testConnectionButton->setEnabled(true);
-        m_connectionResultLabel->setText(m_connectionTest.result());
+        showConnectionResult(m_connectionTest.result());
     });
     connect(m_saveEventButton, &QPushButton::clicked, this, &GeneralPage::saveEventRequested);
     connect(m_openEventButton, &QPushButton::clicked, this, &GeneralPage::openEventRequested);
@@ -269,8 +274,12 @@ void GeneralPage::store(ProgramSettings& settings) const {
 
 void GeneralPage::checkDatabaseAddress() {
     const QString problem = DatabaseLocation::problemOf(m_databaseEdit->text());
-    m_connectionResultLabel->setText(problem.isEmpty() ? QString()
-                                                       : tr("Not saved: %1").arg(problem));
+    showConnectionResult(problem.isEmpty() ? QString() : tr("Not saved: %1").arg(problem));
+}
+
+void GeneralPage::showConnectionResult(const QString& text) {
+    m_connectionResultLabel->setText(text);
+    m_connectionResultLabel->setVisible(!text.isEmpty());
 }
 
 void GeneralPage::testConnection() {
@@ -278,16 +287,15 @@ void GeneralPage::testConnection() {
         return;
     const QString address = m_databaseEdit->text().trimmed();
     if (const QString problem = DatabaseLocation::problemOf(address); !problem.isEmpty()) {
-        m_connectionResultLabel->setText(tr("Not saved: %1").arg(problem));
+        showConnectionResult(tr("Not saved: %1").arg(problem));
         return;
     }
     if (!DatabaseLocation::isServerText(address)) {
-        m_connectionResultLabel->setText(
-            tr("No shared database: this station keeps its own db.sqlite."));
+        showConnectionResult(tr("No shared database: this station keeps its own db.sqlite."));
         return;
     }
     m_testConnectionButton->setEnabled(false);
-    m_connectionResultLabel->setText(tr("Connecting..."));
+    showConnectionResult(tr("Connecting..."));
     // On a worker: a server that does not answer must not freeze the dialog.
     m_connectionTest.setFuture(QtConcurrent::run(&Database::testConnection, address));
 }

@@ -53,6 +53,7 @@ private:
     void testConnection();
     // Says at once what is wrong with the address as typed (a password in it).
     void checkDatabaseAddress();
+    void showConnectionResult(const QString& text);
     // "Main window", every screen when there are several, and the chosen one.
     void fillAudienceScreens(const QString& chosen);
 
