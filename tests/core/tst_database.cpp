@@ -32,6 +32,7 @@ private slots:
     void winnerSurvivesAKilledProcess();
     void olderDatabaseOpensAndIsMigrated();
     void everyCommittedChangeIsSignalled();
+    void aWorkersCommitIsSignalledOnce();
     void damagedFileIsFoundByTheQuickCheck();
 };
 
@@ -320,6 +321,35 @@ void TestDatabase::everyCommittedChangeIsSignalled() {
     } catch (const DatabaseError&) {
     }
     QCoreApplication::processEvents();
+    QCOMPARE(changed.size(), 2);
+}
+
+// A stop or an import commits on a connection of its own and says so at once;
+// the one-second look for other programs' commits must not say it again (a
+// second standby copy, every window read again), yet still see a real one.
+void TestDatabase::aWorkersCommitIsSignalledOnce() {
+    TempProgram program;
+    Database* db = program.openDatabase();
+    db->checkLink();
+    QSignalSpy changed(db, &Database::changed);
+    {
+        const OwnConnection worker(db->filePath(), 2000);
+        QSqlQuery insert(worker.db());
+        QVERIFY(insert.exec(QStringLiteral("insert into jxmc(name) values('Fourth')")));
+    }
+    db->noteChange();
+    QVERIFY(changed.wait(1000));
+    db->checkLink();
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.size(), 1);
+    {
+        // Another program's commit, unannounced.
+        const OwnConnection other(db->filePath(), 2000);
+        QSqlQuery insert(other.db());
+        QVERIFY(insert.exec(QStringLiteral("insert into jxmc(name) values('Fifth')")));
+    }
+    db->checkLink();
+    QVERIFY(changed.wait(1000));
     QCOMPARE(changed.size(), 2);
 }
 

@@ -16,6 +16,8 @@
 #include <QtConcurrent>
 #include <sqlite3.h>
 
+#include <optional>
+
 const QString Database::ConnectionName = QStringLiteral("kalvoro");
 const QString Database::NoWaitConnectionName = QStringLiteral("kalvoro_nowait");
 
@@ -307,22 +309,28 @@ void Database::checkLink() {
     }));
 }
 
-void Database::pollDataVersion() {
+std::optional<qint64> Database::readDataVersion() {
     // The window's connection, whose own commits leave the number alone; it
     // must not wait for another program's lock, so the look is skipped then.
     QSqlDatabase db = connection();
     QSqlQuery version(db);
     if (!version.exec(QStringLiteral("pragma busy_timeout=0")))
-        return;
-    const bool read = version.exec(QStringLiteral("pragma data_version")) && version.next();
-    const qint64 now = read ? version.value(0).toLongLong() : m_dataVersion;
+        return std::nullopt;
+    std::optional<qint64> now;
+    if (version.exec(QStringLiteral("pragma data_version")) && version.next())
+        now = version.value(0).toLongLong();
     version.finish();
     version.exec(QStringLiteral("pragma busy_timeout=%1").arg(MainBusyTimeoutMs));
-    if (!read)
+    return now;
+}
+
+void Database::pollDataVersion() {
+    const std::optional<qint64> now = readDataVersion();
+    if (!now)
         return;
-    if (m_dataVersion >= 0 && now != m_dataVersion)
+    if (m_dataVersion >= 0 && *now != m_dataVersion)
         noteChange();
-    m_dataVersion = now;
+    m_dataVersion = *now;
 }
 
 void Database::startQuickCheck() {
@@ -401,6 +409,10 @@ void Database::noteChange() {
         this,
         [this] {
             m_changePending = false;
+            // The signal covers every commit made so far, this program's own
+            // workers' included: the next look must not report them again.
+            if (!m_location.isServer())
+                m_dataVersion = readDataVersion().value_or(m_dataVersion);
             emit changed();
         },
         Qt::QueuedConnection);

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 class Database : public QObject {
     Q_OBJECT
 public:
@@ -95,6 +97,8 @@ private:
     QString openServer();
     bool openServerConnections();
     void setLink(Link link);
+    // SQLite's count of other connections' commits; empty when the file is busy.
+    std::optional<qint64> readDataVersion();
     void pollDataVersion();
 
     bool m_changePending = false;
