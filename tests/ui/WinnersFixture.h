@@ -4,6 +4,7 @@
 // scripted prompts, and helpers that record winners straight into the tables.
 #include "core/data/Database.h"
 #include "core/settings/ProgramFolder.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/common/SkinData.h"
 
@@ -155,15 +156,6 @@ void ShowsFirstMiddleAndLast(QTableView* grid, QAbstractButton* last, int column
     const QRect cell = grid->visualRect(grid->model()->index(rows - 1, column));
     QVERIFY(grid->viewport()->rect().intersects(cell));
     QCOMPARE(shown(rows - 1), text(rows - 1));
-}
-
-// A control of a window by its object name; a missing one ends the test run at once.
-template <class T> T* Control(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("%s has no %s named %s", qPrintable(window->objectName()),
-               T::staticMetaObject.className(), name);
-    return found;
 }
 
 // Runs a block with write access taken away from `folder`: by its mode, and

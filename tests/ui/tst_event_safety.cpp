@@ -5,6 +5,7 @@
 #include "core/data/PresetStore.h"
 #include "core/data/StandbyCopy.h"
 #include "core/draw/DrawSession.h"
+#include "support/Controls.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestSql.h"
 #include "ui/main/ControlStrip.h"
@@ -44,12 +45,6 @@ private slots:
 };
 
 namespace {
-template <class T> T* child(QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no %s in %s", name, window->metaObject()->className());
-    return found;
-}
 
 void draw(MainWindowHarness& h, int classIndex, int words) {
     h.classBox()->setCurrentIndex(classIndex);
@@ -81,7 +76,7 @@ qlonglong WinnersIn(const QString& file) {
 }
 
 QLabel* warning(MainWindowHarness& h) {
-    return child<QLabel>(h.form.get(), "standbyWarningLabel");
+    return Control<QLabel>(h.form.get(), "standbyWarningLabel");
 }
 } // namespace
 
@@ -114,10 +109,10 @@ void TestEventSafety::standbyFolderIsChosenInTheOptions() {
     h.prompts.folderAnswers.enqueue(stick.path());
     WithModal<OptionsDialog>([&] { h.form->showOptions(); },
                              [&](OptionsDialog* d) {
-                                 child<QToolButton>(d, "chooseStandbyFolderButton")->click();
-                                 QCOMPARE(child<QLineEdit>(d, "standbyFolderEdit")->text(),
+                                 Control<QToolButton>(d, "chooseStandbyFolderButton")->click();
+                                 QCOMPARE(Control<QLineEdit>(d, "standbyFolderEdit")->text(),
                                           QDir::toNativeSeparators(stick.path()));
-                                 child<QPushButton>(d, "applyButton")->click();
+                                 Control<QPushButton>(d, "applyButton")->click();
                              });
     QCOMPARE(h.form->standbyCopy()->targetFolder(), QDir::toNativeSeparators(stick.path()));
     // A folder newly chosen gets the event at once, before any draw.
@@ -136,7 +131,7 @@ void TestEventSafety::eventSavedAndOpenedThroughTheOptions() {
     h.prompts.fileAnswers.enqueue(file);
     WithModal<OptionsDialog>(
         [&] { h.form->showOptions(); },
-        [&](OptionsDialog* d) { child<QPushButton>(d, "saveEventButton")->click(); });
+        [&](OptionsDialog* d) { Control<QPushButton>(d, "saveEventButton")->click(); });
     QVERIFY(QFileInfo(file).isFile());
     QVERIFY2(h.prompts.messages.last().contains(QDir::toNativeSeparators(file)),
              qPrintable(h.prompts.messages.last()));
@@ -149,7 +144,7 @@ void TestEventSafety::eventSavedAndOpenedThroughTheOptions() {
     bool closedByOpen = false;
     WithModal<OptionsDialog>([&] { h.form->showOptions(); },
                              [&](OptionsDialog* d) {
-                                 child<QPushButton>(d, "openEventButton")->click();
+                                 Control<QPushButton>(d, "openEventButton")->click();
                                  closedByOpen = !d->isVisible();
                              });
     QVERIFY(closedByOpen);
@@ -196,9 +191,9 @@ void TestEventSafety::absentWinnerIsDrawnAgain() {
     // The first row's winner is not in the hall.
     h.prompts.confirmAnswers.enqueue(true);
     auto markFirstAbsent = [](QDialog* w) {
-        auto* grid = child<QTableView>(w, "winnersTable");
+        auto* grid = Control<QTableView>(w, "winnersTable");
         grid->setCurrentIndex(grid->model()->index(0, 1));
-        child<QPushButton>(w, "absentButton")->click();
+        Control<QPushButton>(w, "absentButton")->click();
     };
     if (photoMode)
         WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, markFirstAbsent);
@@ -223,7 +218,7 @@ void TestEventSafety::absentWinnerIsDrawnAgain() {
              1);
     // The absent one is still on the list, with the time of the mark.
     auto showsTheMark = [](QDialog* w, int rows) {
-        auto* grid = child<QTableView>(w, "winnersTable");
+        auto* grid = Control<QTableView>(w, "winnersTable");
         QCOMPARE(grid->model()->rowCount(), rows);
         int marks = 0;
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
@@ -250,9 +245,9 @@ void TestEventSafety::wordWinnerDeletedAfterAConfirmation() {
     QCOMPARE(h.program.count(countWon), 2);
     const qlonglong rows = h.program.count(QStringLiteral("select count(*) from wz"));
     auto deleteFirst = [&](WordWinnersDialog* w) {
-        auto* grid = child<QTableView>(w, "winnersTable");
+        auto* grid = Control<QTableView>(w, "winnersTable");
         grid->setCurrentIndex(grid->model()->index(0, 1));
-        child<QPushButton>(w, "deleteButton")->click();
+        Control<QPushButton>(w, "deleteButton")->click();
     };
     // Cancel keeps the record.
     WithModal<WordWinnersDialog>([&] { h.form->showWinners(); }, deleteFirst);
@@ -263,7 +258,7 @@ void TestEventSafety::wordWinnerDeletedAfterAConfirmation() {
         [&] { h.form->showWinners(); },
         [&](WordWinnersDialog* w) {
             deleteFirst(w);
-            QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 1);
+            QCOMPARE(Control<QTableView>(w, "winnersTable")->model()->rowCount(), 1);
         });
     // A candidate again, not gone.
     QCOMPARE(h.program.count(countWon), 1);
@@ -297,13 +292,13 @@ void TestEventSafety::deletionUndoneFromTheJournal() {
     QString deleted, deletedFile;
     h.prompts.confirmAnswers.enqueue(true);
     auto deleteFirst = [&](QDialog* w) {
-        auto* grid = child<QTableView>(w, "winnersTable");
+        auto* grid = Control<QTableView>(w, "winnersTable");
         grid->setCurrentIndex(grid->model()->index(0, 1));
         deleted = grid->model()->index(0, 1).data().toString();
         deletedFile = grid->model()->index(0, 0).data().toString();
         // The photo window's Delete is on its navigator.
-        auto* navigator = child<QWidget>(w, "winnersNavigator");
-        child<QAbstractButton>(photoMode ? navigator : w, "deleteButton")->click();
+        auto* navigator = Control<QWidget>(w, "winnersNavigator");
+        Control<QAbstractButton>(photoMode ? navigator : w, "deleteButton")->click();
     };
     if (photoMode)
         WithModal<PhotoWinnersDialog>([&] { h.form->showWinners(); }, deleteFirst);
@@ -324,21 +319,21 @@ void TestEventSafety::deletionUndoneFromTheJournal() {
 
     auto undoInJournal = [&](QDialog* w, bool answer) {
         WithModal<JournalDialog>(
-            [&] { child<QPushButton>(w, "journalButton")->click(); },
+            [&] { Control<QPushButton>(w, "journalButton")->click(); },
             [&](JournalDialog* j) {
-                const QAbstractItemModel* m = child<QTableView>(j, "journalTable")->model();
+                const QAbstractItemModel* m = Control<QTableView>(j, "journalTable")->model();
                 QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Deleted"));
                 QVERIFY(m->index(0, 3).data().toString().contains(deleted));
                 QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Second Prize"));
                 QCOMPARE(m->rowCount(), photoMode ? 3 : 2);
                 h.prompts.confirmAnswers.enqueue(answer);
-                child<QPushButton>(j, "undoButton")->click();
+                Control<QPushButton>(j, "undoButton")->click();
             });
     };
     // Cancel at the confirmation: nothing comes back.
     auto cancelled = [&](QDialog* w) { undoInJournal(w, false); };
     auto confirmed = [&](QDialog* w) {
-        auto* grid = child<QTableView>(w, "winnersTable");
+        auto* grid = Control<QTableView>(w, "winnersTable");
         undoInJournal(w, true);
         // Back on the list; or, refused, the list as it was with the second win.
         QCOMPARE(grid->model()->rowCount(), 2);
@@ -378,15 +373,15 @@ void TestEventSafety::presetChangesStayOutOfViewUntilAsked() {
         [&] { h.form->showWinners(); },
         [&](WordWinnersDialog* w) {
             WithModal<JournalDialog>(
-                [&] { child<QPushButton>(w, "journalButton")->click(); },
+                [&] { Control<QPushButton>(w, "journalButton")->click(); },
                 [&](JournalDialog* j) {
-                    const QAbstractItemModel* m = child<QTableView>(j, "journalTable")->model();
+                    const QAbstractItemModel* m = Control<QTableView>(j, "journalTable")->model();
                     // The hall may see this window: only the draw shows.
                     QCOMPARE(m->rowCount(), 1);
                     QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Draw"));
                     // Nothing to undo yet.
-                    QVERIFY(!child<QPushButton>(j, "undoButton")->isEnabled());
-                    child<QCheckBox>(j, "showPresetsBox")->setChecked(true);
+                    QVERIFY(!Control<QPushButton>(j, "undoButton")->isEnabled());
+                    Control<QCheckBox>(j, "showPresetsBox")->setChecked(true);
                     QCOMPARE(m->rowCount(), 2);
                     QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Preset added"));
                     QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("The Boss"));

@@ -2,6 +2,7 @@
 #include "core/data/Database.h"
 #include "core/draw/DrawSession.h"
 #include "formats/Sylk.h"
+#include "support/Controls.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestServer.h"
 #include "support/TestSql.h"
@@ -39,14 +40,6 @@ private slots:
 };
 
 namespace {
-
-// A control of a window by its object name; fails the test when it is missing.
-template <class T> T* child(QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no %s in %s", name, window->metaObject()->className());
-    return found;
-}
 
 QStringList sylkTexts(const QString& file) {
     QFile f(file);
@@ -95,7 +88,7 @@ void TestWholeEvent::stripFollowsTheSharedDatabase() {
         QSKIP("The test server cannot be restarted: KALVORO_TEST_PG_DIR is not set");
     ScratchServerDatabase shared;
     MainWindowHarness h(onBackend(WordIni(), &shared));
-    const QLabel* link = child<QLabel>(h.form.get(), "databaseLinkLabel");
+    const QLabel* link = Control<QLabel>(h.form.get(), "databaseLinkLabel");
     QCOMPARE(link->text(), QStringLiteral("Shared database: connected"));
     // What the strip said at each turn of the link, as the operator saw it.
     QStringList said;
@@ -135,7 +128,7 @@ void TestWholeEvent::photoEvent() {
         onBackend(PhotoIni(files.path(QStringLiteral("staff")), true), shared.get()));
     QCOMPARE(Database::instance()->isServer(), server);
     // The strip says how a station reaches the shared database; a lone one says nothing.
-    const QLabel* link = child<QLabel>(h.form.get(), "databaseLinkLabel");
+    const QLabel* link = Control<QLabel>(h.form.get(), "databaseLinkLabel");
     QCOMPARE(link->isVisibleTo(h.form.get()), server);
     if (server)
         QCOMPARE(link->text(), QStringLiteral("Shared database: connected"));
@@ -162,9 +155,9 @@ void TestWholeEvent::photoEvent() {
     WithModal<PhotoWinnersDialog>(
         [&] { h.form->showWinners(); },
         [&](PhotoWinnersDialog* w) {
-            QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 3);
+            QCOMPARE(Control<QTableView>(w, "winnersTable")->model()->rowCount(), 3);
             h.prompts.fileAnswers.enqueue(out);
-            child<QAction>(w, "exportAction")->trigger();
+            Control<QAction>(w, "exportAction")->trigger();
         });
     QCOMPARE(h.prompts.lastSaveName, QStringLiteral("Winner.xls"));
     QCOMPARE(h.prompts.opened, QStringList{out});
@@ -198,12 +191,12 @@ void TestWholeEvent::wordEvent() {
     h.prompts.confirmAnswers.enqueue(true);
     WithModal<OptionsDialog>([&] { h.form->showOptions(); },
                              [&](OptionsDialog* d) {
-                                 child<QPushButton>(d, "emptyButton")->click();
-                                 child<QLineEdit>(d, "prefixEdit")->setText(QStringLiteral("T-"));
-                                 child<QSpinBox>(d, "firstNumberBox")->setValue(1);
-                                 child<QSpinBox>(d, "lastNumberBox")->setValue(200);
-                                 child<QPushButton>(d, "generateButton")->click();
-                                 child<QPushButton>(d, "applyButton")->click();
+                                 Control<QPushButton>(d, "emptyButton")->click();
+                                 Control<QLineEdit>(d, "prefixEdit")->setText(QStringLiteral("T-"));
+                                 Control<QSpinBox>(d, "firstNumberBox")->setValue(1);
+                                 Control<QSpinBox>(d, "lastNumberBox")->setValue(200);
+                                 Control<QPushButton>(d, "generateButton")->click();
+                                 Control<QPushButton>(d, "applyButton")->click();
                              });
     QVERIFY(h.prompts.messages.contains(QStringLiteral("SUCCESS!\nCandidates added: 200.")));
     QCOMPARE(h.program.count(QStringLiteral("select count(*) from wz")), 200);
@@ -234,9 +227,9 @@ void TestWholeEvent::wordEvent() {
     WithModal<WordWinnersDialog>(
         [&] { h.form->showWinners(); },
         [&](WordWinnersDialog* w) {
-            QCOMPARE(child<QTableView>(w, "winnersTable")->model()->rowCount(), 3);
+            QCOMPARE(Control<QTableView>(w, "winnersTable")->model()->rowCount(), 3);
             h.prompts.fileAnswers.enqueue(out);
-            child<QAction>(w, "exportAction")->trigger();
+            Control<QAction>(w, "exportAction")->trigger();
         });
     QCOMPARE(h.prompts.opened, QStringList{out + QStringLiteral(".xls")});
     const QStringList texts = sylkTexts(out + QStringLiteral(".xls"));
@@ -292,10 +285,10 @@ void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
         h.prompts.yesNoAnswers.enqueue(false);  // each name only once
         WithModal<OptionsDialog>([&] { h.form->showOptions(); },
                                  [&](OptionsDialog* d) {
-                                     child<QPushButton>(d, "emptyButton")->click();
-                                     child<QLineEdit>(d, "candidateFileEdit")->setText(list);
-                                     child<QPushButton>(d, "loadButton")->click();
-                                     child<QPushButton>(d, "applyButton")->click();
+                                     Control<QPushButton>(d, "emptyButton")->click();
+                                     Control<QLineEdit>(d, "candidateFileEdit")->setText(list);
+                                     Control<QPushButton>(d, "loadButton")->click();
+                                     Control<QPushButton>(d, "applyButton")->click();
                                  });
         QVERIFY2(h.prompts.questions.last().contains(QStringLiteral("3 (张伟 (\u00D72), james "
                                                                     "smith)")),
@@ -315,12 +308,12 @@ void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
         h.prompts.confirmAnswers.enqueue(true);
         WithModal<WordWinnersDialog>([&] { h.form->showWinners(); },
                                      [&](WordWinnersDialog* w) {
-                                         auto* grid = child<QTableView>(w, "winnersTable");
+                                         auto* grid = Control<QTableView>(w, "winnersTable");
                                          grid->setCurrentIndex(grid->model()->index(3, 1));
                                          absentName = grid->currentIndex().data().toString();
                                          QCOMPARE(grid->model()->index(3, 2).data().toString(),
                                                   QStringLiteral("Second Prize"));
-                                         child<QPushButton>(w, "absentButton")->click();
+                                         Control<QPushButton>(w, "absentButton")->click();
                                      });
         QVERIFY(!absentName.isEmpty());
         QCOMPARE(h.session()->state(), DrawSession::State::Armed);
@@ -352,18 +345,19 @@ void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
         WithModal<WordWinnersDialog>(
             [&] { h.form->showWinners(); },
             [&](WordWinnersDialog* w) {
-                auto* grid = child<QTableView>(w, "winnersTable");
+                auto* grid = Control<QTableView>(w, "winnersTable");
                 QCOMPARE(grid->model()->rowCount(), 7);
                 WithModal<JournalDialog>(
-                    [&] { child<QPushButton>(w, "journalButton")->click(); },
+                    [&] { Control<QPushButton>(w, "journalButton")->click(); },
                     [&](JournalDialog* j) {
                         // Newest first: the reset, above the draws.
-                        const QAbstractItemModel* m = child<QTableView>(j, "journalTable")->model();
+                        const QAbstractItemModel* m =
+                            Control<QTableView>(j, "journalTable")->model();
                         QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Reset"));
                         QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("First Prize"));
                         QCOMPARE(m->index(1, 2).data().toString(), QStringLiteral("Draw"));
-                        child<QPushButton>(j, "undoButton")->click();
-                        QVERIFY(!child<QPushButton>(j, "undoButton")->isEnabled());
+                        Control<QPushButton>(j, "undoButton")->click();
+                        QVERIFY(!Control<QPushButton>(j, "undoButton")->isEnabled());
                         QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Undo"));
                     });
                 // Read again once the journal closes.
@@ -378,7 +372,7 @@ void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
         h.prompts.fileAnswers.enqueue(eventFile);
         WithModal<OptionsDialog>(
             [&] { h.form->showOptions(); },
-            [&](OptionsDialog* d) { child<QPushButton>(d, "saveEventButton")->click(); });
+            [&](OptionsDialog* d) { Control<QPushButton>(d, "saveEventButton")->click(); });
         QVERIFY(QFileInfo(eventFile).isFile());
         everyWinner = wordWinners(h.program);
     }
@@ -389,7 +383,7 @@ void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
     standby.prompts.yesNoAnswers.enqueue(true);
     WithModal<OptionsDialog>(
         [&] { standby.form->showOptions(); },
-        [&](OptionsDialog* d) { child<QPushButton>(d, "openEventButton")->click(); });
+        [&](OptionsDialog* d) { Control<QPushButton>(d, "openEventButton")->click(); });
     QCOMPARE(wordWinners(standby.program), everyWinner);
     QCOMPARE(standby.program.count(QStringLiteral("select count(*) from wz")), 20);
     QVERIFY(standby.program.count(QStringLiteral("select count(*) from journal")) >= 8);
@@ -414,7 +408,7 @@ void TestWholeEvent::eventKeptSafeToTheStandbyLaptop() {
     WithModal<WordWinnersDialog>(
         [&] { standby.form->showWinners(); },
         [&](WordWinnersDialog* w) {
-            const QStringList listed = listedWinners(child<QTableView>(w, "winnersTable"));
+            const QStringList listed = listedWinners(Control<QTableView>(w, "winnersTable"));
             QCOMPARE(listed.size(), 18);
             QVERIFY(listed.contains(absentName + QStringLiteral("|Second Prize")));
         });
