@@ -98,33 +98,42 @@ void TestSharedStore::addressesAreCheckedBeforeUse_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("server");
     QTest::addColumn<QString>("problem"); // a word the problem names; empty for none
-    QTest::newRow("empty is db.sqlite") << QString() << false << QString();
-    QTest::newRow("a file") << QStringLiteral("event.sqlite") << false << QString();
+    QTest::addColumn<QString>("shown");   // what the messages call the database
+    QTest::newRow("empty is db.sqlite") << QString() << false << QString() << QString();
+    QTest::newRow("a file") << QStringLiteral("event.sqlite") << false << QString()
+                            << QStringLiteral("event.sqlite");
     QTest::newRow("plain url") << QStringLiteral("postgresql://gala@db.example:5432/party") << true
-                               << QString();
+                               << QString() << QStringLiteral("gala@db.example:5432/party");
     QTest::newRow("short scheme, socket folder")
-        << QStringLiteral("postgres://gala@/party?host=/run/postgresql") << true << QString();
-    QTest::newRow("password in url") << QStringLiteral("postgresql://gala:secret@db.example/party")
-                                     << true << QStringLiteral("password");
+        << QStringLiteral("postgres://gala@/party?host=/run/postgresql") << true << QString()
+        << QStringLiteral("/party");
+    QTest::newRow("password in url")
+        << QStringLiteral("postgresql://gala:secret@db.example/party") << true
+        << QStringLiteral("password") << QStringLiteral("gala@db.example/party");
     QTest::newRow("password as setting")
         << QStringLiteral("postgresql://gala@db.example/party?password=secret") << true
-        << QStringLiteral("password");
+        << QStringLiteral("password") << QStringLiteral("gala@db.example/party");
     QTest::newRow("no database") << QStringLiteral("postgresql://gala@db.example/") << true
-                                 << QStringLiteral("names no database");
+                                 << QStringLiteral("names no database")
+                                 << QStringLiteral("gala@db.example/");
     QTest::newRow("not a url, password in it")
         << QStringLiteral("postgresql://gala:secret@db.example:port/party") << true
-        << QStringLiteral("not a valid URL");
+        << QStringLiteral("not a valid URL") << QStringLiteral("postgresql://");
     QTest::newRow("unknown setting")
         << QStringLiteral("postgresql://gala@db.example/party?options=-cfsync=off") << true
-        << QStringLiteral("options");
+        << QStringLiteral("options") << QStringLiteral("gala@db.example/party");
 }
 
 void TestSharedStore::addressesAreCheckedBeforeUse() {
     QFETCH(QString, text);
     QFETCH(bool, server);
     QFETCH(QString, problem);
+    QFETCH(QString, shown);
     const DatabaseLocation location = DatabaseLocation::fromText(text);
     QCOMPARE(location.isServer(), server);
+    // The messages name the database the operator wrote, never a password or a guess.
+    QVERIFY2(location.displayName().contains(shown), qPrintable(location.displayName()));
+    QVERIFY(!location.displayName().contains(QStringLiteral("secret")));
     if (problem.isEmpty()) {
         QVERIFY2(location.problem().isEmpty(), qPrintable(location.problem()));
     } else {

@@ -54,6 +54,11 @@ DatabaseLocation DatabaseLocation::fromText(const QString& text) {
                                 "postgresql://user@host:port/database.");
         return location;
     }
+    // Named in messages even when refused: none of these holds the password.
+    location.m_host = url.host();
+    location.m_port = url.port(-1);
+    location.m_user = url.userName();
+    location.m_database = url.path().mid(1);
     const QUrlQuery query(url);
     if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password"))) {
         // Not even echoed back: the message must not spread the password further.
@@ -64,10 +69,6 @@ DatabaseLocation DatabaseLocation::fromText(const QString& text) {
                "home folder (or the PGPASSWORD environment variable).");
         return location;
     }
-    location.m_host = url.host();
-    location.m_port = url.port(-1);
-    location.m_user = url.userName();
-    location.m_database = url.path().mid(1);
     if (location.m_database.isEmpty() || location.m_database.contains(QLatin1Char('/'))) {
         location.m_problem = tr("The database address %1 names no database: it ends in "
                                 "/name-of-the-database.")
@@ -100,6 +101,9 @@ DatabaseLocation DatabaseLocation::fromText(const QString& text) {
 QString DatabaseLocation::displayName() const {
     if (!m_server)
         return QDir::toNativeSeparators(m_text);
+    // An address that did not parse: nothing of it is repeated.
+    if (m_text.isEmpty() && m_database.isEmpty() && m_host.isEmpty())
+        return QStringLiteral("postgresql://…");
     QString name;
     if (!m_user.isEmpty())
         name += m_user + QLatin1Char('@');
